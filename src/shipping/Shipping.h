@@ -43,8 +43,8 @@ enum TCarrier
 struct TShippingMethodInfo
 {
     TShippingMethod Method;
-    std::string_view RadioName;      // object name of the radio button (a letter size for letters)
-    std::string_view Caption;        // radio caption; "&&" shows one ampersand
+    std::string_view RadioName; // object name of the radio button (a letter size for letters)
+    std::string_view Caption;   // radio caption; "&&" shows one ampersand
     TCarrier Carrier;
     double Rate;                     // gross euro; 0 for smNone and smFree
     std::string_view PriceLabelName; // object name of the price label, empty for smNone/smFree

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+class IniFile;
+
+// Routines shared by the windows, the settings files and the update check.
+
+// The full path of the main settings file; set once at start-up by LocateMainIniFile().
+extern QString MainIniFileName;
+
+// APath with the platform's separator appended, unless APath is empty or already ends with one
+// (on Windows a trailing "/" counts as well).
+QString AppendBackslash(const QString &APath);
+
+// The wait cursor over the whole application, and back.
+void SetHourglassCursor();
+void SetDefaultCursor();
+
+// Applies "Pfad.ini" beside the executable to the default path of the main settings file.
+QString RedirectIniFileName(const QString &AFileName);
+
+// Special folders by their Windows numbers; 26 is the user's roaming settings folder. No trailing separator.
+// Throws std::runtime_error when the folder cannot be named.
+inline constexpr int CSIDL_APPDATA = 26;
+QString GetSpecialFolderPath(int AFolder);
+
+// One entry of the compiled-in version table ("ProductVersion" = "1.00"), or "Undefiniert".
+QString GetVersionInfo(const QString &AKey);
+// Tests: replaces an entry of the version table; std::nullopt removes the override.
+void OverrideVersionInfo(const QString &AKey, const std::optional<QString> &AValue);
+
+// True when the running system is not newer than AMajor.AMinor; otherwise reports and asks the program to end.
+// On systems other than Windows the check passes.
+bool CheckWindowsVersion(quint32 AMajor, quint32 AMinor, bool AShowMessage, bool ATerminate);
+
+// The location procedure: default folder, "Pfad.ini", folder created, fallback beside the program.
+QString LocateMainIniFile();
+
+// --- window placement ---
+
+struct ScreenArea
+{
+    QRect bounds;   // the monitor's full geometry
+    QRect workArea; // without task bars
+};
+using ScreenProvider = std::function<QList<ScreenArea>()>;
+// Tests inject the monitor list; an empty function restores the real screens. Returns the previous provider.
+ScreenProvider SetScreenProvider(ScreenProvider provider);
+QList<ScreenArea> Screens();
+
+void ReadWindowPlacement(QWidget *AForm, IniFile &AIniFile);
+void WriteWindowPlacement(QWidget *AForm, IniFile &AIniFile);

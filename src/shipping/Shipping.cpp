@@ -1,0 +1,1 @@
+#include "shipping/Shipping.h"
