@@ -1,1 +1,180 @@
 #include "calc/NumberFormat.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::string_view trimBlanks(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Large enough for "%.2f" of the largest double (309 integer digits, point, two decimals, sign).
+constexpr std::size_t amountBufferSize = 330;
+
+// "%.2f" with a point; an amount that shows as zero never carries a minus sign. Returns the used length.
+std::size_t formatFixed2(double value, std::array<char, amountBufferSize> &buffer)
+{
+    const auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
+    if (ec != std::errc()) {
+        return 0;
+    }
+    std::size_t length = static_cast<std::size_t>(end - buffer.data());
+    if (length > 0 && buffer[0] == '-') {
+        bool allZero = true;
+        for (std::size_t i = 1; i < length; ++i) {
+            if (buffer[i] != '0' && buffer[i] != '.') {
+                allZero = false;
+                break;
+            }
+        }
+        if (allZero) {
+            // "-0.00" (from -0.0 or a tiny negative amount) shows as "0.00"
+            for (std::size_t i = 1; i < length; ++i) {
+                buffer[i - 1] = buffer[i];
+            }
+            --length;
+        }
+    }
+    return length;
+}
+
+} // namespace
+
+std::optional<double> ParseNumber(std::string_view text, std::string_view decimalSeparator)
+{
+    text = trimBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+
+    std::size_t pos = 0;
+    while (pos < text.size() && isDigit(text[pos])) {
+        ++pos;
+    }
+    const std::string_view integerPart = text.substr(0, pos);
+    std::string_view fractionPart;
+    if (pos < text.size()) {
+        if (decimalSeparator.empty() || text.substr(pos, decimalSeparator.size()) != decimalSeparator) {
+            return std::nullopt;
+        }
+        pos += decimalSeparator.size();
+        const std::size_t fractionStart = pos;
+        while (pos < text.size() && isDigit(text[pos])) {
+            ++pos;
+        }
+        if (pos != text.size()) {
+            return std::nullopt;
+        }
+        fractionPart = text.substr(fractionStart);
+    }
+    if (integerPart.empty() && fractionPart.empty()) {
+        return std::nullopt;
+    }
+
+    // std::from_chars reads the plain form with a point whatever the locale.
+    std::string plain;
+    plain.reserve(integerPart.size() + fractionPart.size() + 3);
+    plain.append(integerPart.empty() ? std::string_view("0") : integerPart);
+    if (!fractionPart.empty()) {
+        plain.push_back('.');
+        plain.append(fractionPart);
+    }
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
+    if (ec == std::errc::result_out_of_range) {
+        // Too small to hold reads as 0; too large is no number.
+        if (integerPart.find_first_not_of('0') != std::string_view::npos) {
+            return std::nullopt;
+        }
+        value = 0.0;
+    } else if (ec != std::errc() || end != plain.data() + plain.size()) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    // "-0" reads as plain 0
+    return negative ? -value + 0.0 : value + 0.0;
+}
+
+double ReadNumber(std::string_view text, std::string_view decimalSeparator)
+{
+    return ParseNumber(text, decimalSeparator).value_or(0.0);
+}
+
+std::string FormatAmount(double value, std::string_view decimalSeparator)
+{
+    if (!std::isfinite(value)) {
+        return {};
+    }
+    std::array<char, amountBufferSize> buffer{};
+    const std::size_t length = formatFixed2(value, buffer);
+    const std::string_view plain(buffer.data(), length);
+    const std::size_t point = plain.find('.');
+    std::string text;
+    text.reserve(length + decimalSeparator.size());
+    text.append(plain.substr(0, point));
+    if (point != std::string_view::npos) {
+        text.append(decimalSeparator);
+        text.append(plain.substr(point + 1));
+    }
+    return text;
+}
+
+double DisplayedValue(double value)
+{
+    if (!std::isfinite(value)) {
+        return value;
+    }
+    std::array<char, amountBufferSize> buffer{};
+    const std::size_t length = formatFixed2(value, buffer);
+    double shown = 0.0;
+    const auto [end, ec] = std::from_chars(buffer.data(), buffer.data() + length, shown, std::chars_format::fixed);
+    if (ec != std::errc()) {
+        return value;
+    }
+    return shown + 0.0;
+}
+
+std::optional<std::int32_t> ParseInt32(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') {
+            return std::nullopt;
+        }
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::int32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
