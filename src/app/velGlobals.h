@@ -41,7 +41,16 @@ void OverrideVersionInfo(const QString &AKey, const std::optional<QString> &AVal
 bool CheckWindowsVersion(quint32 AMajor, quint32 AMinor, bool AShowMessage, bool ATerminate);
 
 // The location procedure: default folder, "Pfad.ini", folder created, fallback beside the program.
+// Sets MainIniFileName and returns it.
 QString LocateMainIniFile();
+
+// The folder of the program's executable, without a trailing separator.
+QString ProgramFolder();
+// Tests: the folder taken as the program's folder; std::nullopt restores the executable's.
+void SetProgramFolderForTesting(const std::optional<QString> &AFolder);
+// Tests: the folder GetSpecialFolderPath(CSIDL_APPDATA) names; an empty text makes the lookup fail as when the
+// system cannot name it; std::nullopt restores the system's answer.
+void SetAppDataFolderForTesting(const std::optional<QString> &AFolder);
 
 // --- window placement ---
 

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+// Raised by IniFile::save() when the file cannot be written; what() is the German message in UTF-8.
+class IniWriteError : public std::runtime_error
+{
+public:
+    explicit IniWriteError(const QString &path);
+
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// An INI file opened for one operation, with the rules of the Windows profile functions:
+// - sections and keys are found without regard to letter case; the first matching section and key count;
+// - values are read trimmed, and one pair of surrounding double or single quotes is dropped;
+// - lines starting with ";" are comments; a missing or unreadable file reads as an empty file;
+// - writing changes only the lines of the keys it writes (a new key goes after the last key of its section,
+//   a new section to the end of the file); every other line keeps its bytes, its line end and its place.
+//
+// Writes are collected in memory and reach the disk only through save(), which replaces the file atomically
+// (a temporary file in the same folder renamed over the old one). When saving fails the old file stays
+// exactly as it was. Reads after a write see the written value.
+//
+// The file is UTF-8 (a leading byte order mark is kept). Written text never spans lines: line breaks and other
+// control characters become blanks, so a value cannot add keys or sections. Section and key names are the
+// program's own and must not contain line breaks, "=" or "]".
+class IniFile
+{
+public:
+    explicit IniFile(const QString &path);
+    ~IniFile();
+    IniFile(const IniFile &) = delete;
+    IniFile &operator=(const IniFile &) = delete;
+
+    const QString &path() const { return m_path; }
+
+    bool hasSection(const QString &section) const;
+    bool hasKey(const QString &section, const QString &key) const;
+    // The value as read (trimmed, quotes dropped), or nothing when the key is missing.
+    std::optional<QString> value(const QString &section, const QString &key) const;
+
+    // A key present with an empty value reads as "", not as the default.
+    QString readString(const QString &section, const QString &key, const QString &defaultValue) const;
+    // Decimal with an optional sign, or hexadecimal after "0x"; anything else gives the default.
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    // The integer rule; any value other than 0 is true.
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+    // Parsed with the locale's decimal separator and without thousands separators.
+    double readFloat(const QString &section, const QString &key, double defaultValue,
+                     const QLocale &locale = QLocale()) const;
+    // The locale's short date, optionally followed by a blank and the time; a date alone is midnight.
+    QDateTime readDateTime(const QString &section, const QString &key, const QDateTime &defaultValue,
+                           const QLocale &locale = QLocale()) const;
+
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void writeInteger(const QString &section, const QString &key, int value);
+    // "1" or "0".
+    void writeBool(const QString &section, const QString &key, bool value);
+    // At most 15 significant digits, no trailing zeros, the locale's decimal separator, no grouping.
+    void writeFloat(const QString &section, const QString &key, double value, const QLocale &locale = QLocale());
+    // The locale's short date with a four-digit year, a blank and the locale's time with seconds; the date
+    // alone when the time is exactly midnight.
+    void writeDateTime(const QString &section, const QString &key, const QDateTime &value,
+                       const QLocale &locale = QLocale());
+
+    // True when something was written since the file was opened or last saved.
+    bool hasPendingWrites() const { return m_pendingWrites; }
+
+    // Writes the file when something was written; throws IniWriteError when it cannot.
+    void save();
+
+    // The value forms on their own, for text shown or compared elsewhere.
+    static QString formatFloat(double value, const QLocale &locale = QLocale());
+    static QString formatDateTime(const QDateTime &value, const QLocale &locale = QLocale());
+
+private:
+    struct Line
+    {
+        QByteArray text; // without the line end
+        QByteArray end;  // "\n", "\r\n" or empty for a last line without one
+    };
+    struct SectionRange
+    {
+        std::size_t header;
+        std::size_t end; // one past the section's last line
+    };
+
+    std::optional<SectionRange> findSection(const QString &section) const;
+    std::optional<std::size_t> findKey(const SectionRange &range, const QString &key) const;
+    void insertLine(std::size_t at, const QByteArray &text);
+    QByteArray serialize() const;
+
+    QString m_path;
+    QByteArray m_byteOrderMark;
+    QByteArray m_lineEnd;
+    std::vector<Line> m_lines;
+    bool m_pendingWrites = false;
+};
