@@ -1,0 +1,367 @@
+#include "update/velUpdateCheck.h"
+
+#include "app/velGlobals.h"
+#include "platform/Shell.h"
+#include "platform/TaskDialog.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <charconv>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char *const ProgramNamePath = "/XML_DIZ_INFO/Program_Info/Program_Name";
+const char *const ProgramVersionPath = "/XML_DIZ_INFO/Program_Info/Program_Version";
+const char *const ReleaseYearPath = "/XML_DIZ_INFO/Program_Info/Program_Release_Year";
+const char *const ReleaseMonthPath = "/XML_DIZ_INFO/Program_Info/Program_Release_Month";
+const char *const ReleaseDayPath = "/XML_DIZ_INFO/Program_Info/Program_Release_Day";
+const char *const DownloadUrlPath = "/XML_DIZ_INFO/Web_Info/Download_URLs/Primary_Download_URL";
+
+std::chrono::milliseconds &transferTimeoutSlot()
+{
+    static std::chrono::milliseconds timeout{15000};
+    return timeout;
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// An address the program fetches from or hands to the browser: http or https with a host, nothing else.
+std::optional<QUrl> webUrl(const QString &AText)
+{
+    const QUrl url(AText, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return std::nullopt;
+    if (url.scheme() != u"http" && url.scheme() != u"https")
+        return std::nullopt;
+    return url;
+}
+
+// Fetches the whole body, or nothing when the transfer fails, takes longer than the time limit or brings more
+// than MaxPadFileSize. Waits in a local event loop that still repaints but takes no user input.
+std::optional<QByteArray> fetchPadFile(const QUrl &AUrl)
+{
+    const std::chrono::milliseconds timeout = TvelUpdateCheck::TransferTimeout();
+
+    QNetworkAccessManager manager;
+    // Never from https to http; the request limits the number of hops.
+    manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkRequest request(AUrl);
+    request.setMaximumRedirectsAllowed(TvelUpdateCheck::MaxRedirects);
+    request.setTransferTimeout(static_cast<int>(timeout.count()));
+    request.setHeader(QNetworkRequest::UserAgentHeader,
+                      QStringLiteral("Marvento/%1").arg(GetVersionInfo(QStringLiteral("ProductVersion"))));
+
+    QNetworkReply *reply = manager.get(request);
+    // Keeps the network thread from buffering far more than the program would ever accept.
+    reply->setReadBufferSize(TvelUpdateCheck::MaxPadFileSize + 1);
+
+    QEventLoop loop;
+    QByteArray body;
+    bool refused = false;
+    const auto refuse = [&refused, reply] {
+        refused = true;
+        reply->abort();
+    };
+    const auto takeArrived = [&body, &refuse, reply] {
+        body += reply->readAll();
+        if (body.size() > TvelUpdateCheck::MaxPadFileSize)
+            refuse();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&refuse, reply] {
+        bool known = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && announced > TvelUpdateCheck::MaxPadFileSize)
+            refuse();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, takeArrived);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The transfer timeout only bounds a silent connection; this bounds the whole fetch, also a slow trickle.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, refuse);
+    deadline.start(timeout);
+
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    deadline.stop();
+
+    if (refused || reply->error() != QNetworkReply::NoError)
+        return std::nullopt;
+    takeArrived();
+    if (refused)
+        return std::nullopt;
+    return body;
+}
+
+// The text content of a node: all text below it, as the DOM's text property gives it, without surrounding
+// white space. Walks the subtree without recursion, so deep nesting cannot exhaust the stack.
+QString textContent(const pugi::xml_node &ANode)
+{
+    struct TextCollector : pugi::xml_tree_walker
+    {
+        std::string text;
+        bool for_each(pugi::xml_node &node) override
+        {
+            if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+                text += node.value();
+            return true;
+        }
+    };
+    TextCollector collector;
+    pugi::xml_node node = ANode;
+    node.traverse(collector);
+    return QString::fromUtf8(collector.text).trimmed();
+}
+
+QString readElement(const pugi::xml_document &ADocument, const char *APath)
+{
+    const pugi::xpath_node found = ADocument.select_node(APath);
+    if (!found.node())
+        throw EUpdateCheckError(QStringLiteral("Die Versionsinformationen sind unvollständig."));
+    return textContent(found.node());
+}
+
+void reportFailure(const QString &AMessage, bool AShowMessages)
+{
+    if (AShowMessages)
+        TaskDialogs::showMessage(QApplication::activeWindow(), AMessage);
+}
+
+} // namespace
+
+EUpdateCheckError::EUpdateCheckError(const QString &AMessage)
+    : std::runtime_error(AMessage.toStdString()), m_message(AMessage)
+{}
+
+TvelUpdateCheck::TvelUpdateCheck() = default;
+
+TvelUpdateCheck::~TvelUpdateCheck() = default;
+
+std::chrono::milliseconds TvelUpdateCheck::TransferTimeout()
+{
+    return transferTimeoutSlot();
+}
+
+void TvelUpdateCheck::SetTransferTimeout(std::chrono::milliseconds ATimeout)
+{
+    transferTimeoutSlot() = ATimeout;
+}
+
+void TvelUpdateCheck::Check(const QString &APadUrl, bool AShowMessages)
+{
+    Run(APadUrl, AShowMessages, true);
+}
+
+bool TvelUpdateCheck::IsUpdateAvailable(const QString &APadUrl, bool AShowMessages)
+{
+    return Run(APadUrl, AShowMessages, false);
+}
+
+bool TvelUpdateCheck::Run(const QString &APadUrl, bool AShowMessages, bool AShowOutcome)
+{
+    const auto checker = std::make_unique<TvelUpdateCheck>();
+    try {
+        if (!checker->LoadPadFile(APadUrl))
+            throw EUpdateCheckError(QStringLiteral("Die Versionsinformationen konnten nicht geladen werden."));
+        checker->ReadPadFile();
+        const bool newer = checker->IsNewerVersion();
+        if (AShowOutcome) {
+            if (newer)
+                checker->ShowUpdateAvailable();
+            else if (AShowMessages)
+                checker->ShowNoUpdateAvailable();
+        }
+        return newer;
+    } catch (const EUpdateCheckError &error) {
+        reportFailure(error.message(), AShowMessages);
+    } catch (const std::exception &error) {
+        reportFailure(QString::fromUtf8(error.what()), AShowMessages);
+    }
+    return false;
+}
+
+bool TvelUpdateCheck::LoadPadFile(const QString &APadUrl)
+{
+    SetHourglassCursor();
+    const auto restoreCursor = qScopeGuard(&SetDefaultCursor);
+
+    const std::optional<QUrl> url = webUrl(APadUrl);
+    if (!url)
+        return false;
+    const std::optional<QByteArray> body = fetchPadFile(*url);
+    if (!body)
+        return false;
+    // The default options leave the document type declaration out: entities declared there are never
+    // expanded, and references to them stay as they are written.
+    const pugi::xml_parse_result parsed =
+        FXmlDocument.load_buffer(body->constData(), static_cast<size_t>(body->size()), pugi::parse_default);
+    return static_cast<bool>(parsed);
+}
+
+void TvelUpdateCheck::ReadPadFile()
+{
+    const QString programName = readElement(FXmlDocument, ProgramNamePath);
+    const QString version = readElement(FXmlDocument, ProgramVersionPath);
+    const QString year = readElement(FXmlDocument, ReleaseYearPath);
+    const QString month = readElement(FXmlDocument, ReleaseMonthPath);
+    const QString day = readElement(FXmlDocument, ReleaseDayPath);
+    const QString downloadUrl = readElement(FXmlDocument, DownloadUrlPath);
+
+    FProgramName = programName;
+    FVersion = version;
+    FReleaseDate = FormatShortDate(
+        EncodeReleaseDate(ParseIntegerDef(year, 1980), ParseIntegerDef(month, 1), ParseIntegerDef(day, 1)));
+    FDownloadUrl = downloadUrl;
+}
+
+bool TvelUpdateCheck::IsNewerVersion() const
+{
+    const std::optional<double> ownVersion = ParseVersionNumber(GetVersionInfo(QStringLiteral("ProductVersion")));
+    if (!ownVersion)
+        throw EUpdateCheckError(QStringLiteral("Lokale Version konnte nicht ermittelt werden."));
+    const std::optional<double> describedVersion = ParseVersionNumber(FVersion);
+    if (!describedVersion)
+        throw EUpdateCheckError(QStringLiteral("Die aktuelle Version konnte nicht ermittelt werden."));
+    return *describedVersion > *ownVersion;
+}
+
+void TvelUpdateCheck::ShowUpdateAvailable() const
+{
+    // The address comes from the network: only a web page may reach the browser, never a file or a script.
+    const std::optional<QUrl> downloadUrl = webUrl(FDownloadUrl);
+    if (!downloadUrl)
+        throw EUpdateCheckError(QStringLiteral("Die Download-Adresse ist ungültig."));
+
+    TaskDialogRequest request;
+    request.kind = TaskDialogKind::Confirmation;
+    request.icon = TaskDialogIcon::Question;
+    request.instruction = QStringLiteral("Neue Programmversion verfügbar");
+    request.content = QStringLiteral("Sie verwenden derzeit %1 %2.\nEs ist eine neue Version %3 vom %4 erhältlich.\n\n"
+                                     "Möchten Sie die neue Version herunterladen?")
+                          .arg(FProgramName, GetVersionInfo(QStringLiteral("ProductVersion")), FVersion, FReleaseDate);
+    request.buttons = {TaskDialogButton::Yes, TaskDialogButton::No};
+    request.defaultButton = TaskDialogButton::Yes;
+    if (TaskDialogs::show(QApplication::activeWindow(), request) == TaskDialogButton::Yes)
+        Shell::openUrl(*downloadUrl);
+}
+
+void TvelUpdateCheck::ShowNoUpdateAvailable() const
+{
+    TaskDialogRequest request;
+    request.kind = TaskDialogKind::Information;
+    request.icon = TaskDialogIcon::Information;
+    request.instruction = QStringLiteral("Keine neue Programmversion verfügbar");
+    request.content = QStringLiteral("Sie verwenden bereits die aktuelle Programmversion.");
+    request.buttons = {TaskDialogButton::Ok};
+    request.defaultButton = TaskDialogButton::Ok;
+    TaskDialogs::show(QApplication::activeWindow(), request);
+}
+
+std::optional<double> ParseVersionNumber(QStringView AText)
+{
+    qsizetype pos = 0;
+    const qsizetype end = AText.size();
+    const auto skipDigits = [&] {
+        const qsizetype from = pos;
+        while (pos < end && isAsciiDigit(AText[pos]))
+            ++pos;
+        return pos > from;
+    };
+    const auto skipSign = [&] {
+        if (pos < end && (AText[pos] == u'+' || AText[pos] == u'-'))
+            ++pos;
+    };
+
+    while (pos < end && isBlank(AText[pos]))
+        ++pos;
+    const qsizetype start = pos;
+    skipSign();
+    if (!skipDigits())
+        return std::nullopt;
+    if (pos < end && AText[pos] == u'.') {
+        ++pos;
+        if (!skipDigits())
+            return std::nullopt;
+    }
+    if (pos < end && (AText[pos] == u'e' || AText[pos] == u'E')) {
+        ++pos;
+        skipSign();
+        if (!skipDigits())
+            return std::nullopt;
+    }
+    if (pos != end)
+        return std::nullopt;
+
+    // Only ASCII is left; from_chars reads it without any locale and takes no "+".
+    std::string number = AText.sliced(start).toLatin1().toStdString();
+    if (number.front() == '+')
+        number.erase(0, 1);
+    double value = 0.0;
+    const auto [last, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || last != number.data() + number.size())
+        return std::nullopt;
+    return value;
+}
+
+int ParseIntegerDef(QStringView AText, int ADefault)
+{
+    qsizetype pos = 0;
+    const qsizetype end = AText.size();
+    while (pos < end && isBlank(AText[pos]))
+        ++pos;
+    const qsizetype start = pos;
+    if (pos < end && (AText[pos] == u'+' || AText[pos] == u'-'))
+        ++pos;
+    const qsizetype digitsFrom = pos;
+    while (pos < end && isAsciiDigit(AText[pos]))
+        ++pos;
+    if (pos == digitsFrom || pos != end)
+        return ADefault;
+
+    std::string number = AText.sliced(start).toLatin1().toStdString();
+    if (number.front() == '+')
+        number.erase(0, 1);
+    int value = 0;
+    const auto [last, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || last != number.data() + number.size())
+        return ADefault;
+    return value;
+}
+
+QDate EncodeReleaseDate(int AYear, int AMonth, int ADay)
+{
+    if (AYear < 1 || AYear > 9999 || !QDate::isValid(AYear, AMonth, ADay))
+        throw EUpdateCheckError(QStringLiteral("Ungültiges Argument zum Codieren des Datums"));
+    return QDate(AYear, AMonth, ADay);
+}
+
+QString FormatShortDate(const QDate &ADate, const QLocale &ALocale)
+{
+    // Qt's short formats carry a two-digit year ("dd.MM.yy"); the release date shows all four digits.
+    static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
+    QString format = ALocale.dateFormat(QLocale::ShortFormat);
+    format.replace(twoDigitYear, QStringLiteral("yyyy"));
+    return ALocale.toString(ADate, format);
+}
+
+bool IsAllowedDownloadUrl(const QString &AUrl)
+{
+    return webUrl(AUrl).has_value();
+}
