@@ -306,6 +306,8 @@ void ReadWindowPlacement(QWidget *AForm, IniFile &AIniFile)
             maxBottom = outerBottom(screen.workArea);
     }
 
+    // Moving a window clears its maximized state, so the current state is taken first.
+    const int currentState = windowStateValue(AForm);
     const QSize originalSize = AForm->frameGeometry().size();
     int left = AIniFile.readInteger(section, u"Left"_s, 0);
     int top = AIniFile.readInteger(section, u"Top"_s, 0);
@@ -334,7 +336,7 @@ void ReadWindowPlacement(QWidget *AForm, IniFile &AIniFile)
     if (size != AForm->frameGeometry().size())
         AForm->resize(AForm->size() + size - AForm->frameGeometry().size());
 
-    const int state = AIniFile.readInteger(section, u"WindowState"_s, windowStateValue(AForm));
+    const int state = AIniFile.readInteger(section, u"WindowState"_s, currentState);
     // A window closed while minimized opens in the normal state.
     if (state != 1)
         applyWindowStateValue(AForm, state);

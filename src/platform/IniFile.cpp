@@ -318,7 +318,8 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     Q_ASSERT(!section.contains(u']') && singleLine(section) == section);
     Q_ASSERT(!key.contains(u'=') && singleLine(key) == key && !key.trimmed().isEmpty());
     m_pendingWrites = true;
-    const QByteArray newValue = singleLine(value).toUtf8();
+    const QString lineValue = singleLine(value);
+    const QByteArray newValue = lineValue.toUtf8();
     const std::optional<SectionRange> range = findSection(section);
     if (!range) {
         insertLine(m_lines.size(), '[' + section.toUtf8() + ']');
@@ -327,8 +328,8 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     }
     if (const std::optional<std::size_t> index = findKey(*range, key)) {
         const KeyLine existing = *keyLineOf(m_lines[*index].text);
-        // An unchanged value keeps its line as it is, spacing and quotes included.
-        if (existing.rawValue != newValue)
+        // A value that reads the same keeps its line as it is, spacing and quotes included.
+        if (decodedValue(existing.rawValue) != lineValue)
             m_lines[*index].text = existing.key + '=' + newValue;
         return;
     }

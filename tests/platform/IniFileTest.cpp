@@ -1,0 +1,357 @@
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class IniFileTest : public ::testing::Test
+{
+protected:
+    QString pathOf(const QString &name) const { return m_dir.filePath(name); }
+
+    QString writeFile(const QString &name, const QByteArray &content) const
+    {
+        const QString path = pathOf(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    // As std::string, so that a difference shows as readable text.
+    static std::string readFile(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return file.readAll().toStdString();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+const QByteArray readingSample = "; Left=99 before any section\n"
+                                 "[frmmain]\n"
+                                 "  left = 12  \n"
+                                 "Top=\"34\"\n"
+                                 "Quoted=' x y '\n"
+                                 "Empty=\n"
+                                 "Blanks=   \n"
+                                 "OpenQuote=\"abc\n"
+                                 "Inner=a \"b\" c\n"
+                                 "; Width=5\n"
+                                 "NoEqualsSign\n"
+                                 "Umlaut=Größe\n"
+                                 "[ Other ]\n"
+                                 "Left=5\n";
+
+TEST_F(IniFileTest, FindsSectionsAndKeysWithoutRegardToCaseAndReadsValuesTrimmedWithoutQuotes)
+{
+    const IniFile ini(writeFile(u"read.ini"_s, readingSample));
+    const QString missing = u"<missing>"_s;
+    struct Case
+    {
+        const char *section;
+        const char *key;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"FrmMain", "Left", u"12"_s},         {"FRMMAIN", "LEFT", u"12"_s},         {"FrmMain", "Top", u"34"_s},
+        {"FrmMain", "Quoted", u" x y "_s},    {"FrmMain", "Empty", u""_s},          {"FrmMain", "Blanks", u""_s},
+        {"FrmMain", "OpenQuote", u"\"abc"_s}, {"FrmMain", "Inner", u"a \"b\" c"_s}, {"FrmMain", "Width", missing},
+        {"FrmMain", "NoEqualsSign", missing}, {"frmMain", "umlaut", u"Größe"_s},    {"other", "left", u"5"_s},
+        {"FrmInfo", "Left", missing},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        const QString section = QString::fromLatin1(c.section);
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(ini.readString(section, key, missing), c.expected);
+        EXPECT_EQ(ini.hasKey(section, key), c.expected != missing);
+    }
+    EXPECT_TRUE(ini.hasSection(u"OTHER"_s));
+    EXPECT_FALSE(ini.hasSection(u"FrmInfo"_s));
+}
+
+TEST_F(IniFileTest, IntegersAndBooleansAcceptDecimalAndHexOnly)
+{
+    const IniFile ini(writeFile(u"numbers.ini"_s, "[FrmMain]\n"
+                                                  "Hex=0x10\n"
+                                                  "HexUpper=0X1f\n"
+                                                  "AllBits=0xFFFFFFFF\n"
+                                                  "HexTooLong=0x100000000\n"
+                                                  "HexEmpty=0x\n"
+                                                  "HexBad=0x1G\n"
+                                                  "Negative=-7\n"
+                                                  "Plus=+7\n"
+                                                  "Word=True\n"
+                                                  "Two=2\n"
+                                                  "Zero=0\n"
+                                                  "Fraction=1,5\n"
+                                                  "Sign=-\n"
+                                                  "Largest=2147483647\n"
+                                                  "Smallest=-2147483648\n"
+                                                  "TooLarge=2147483648\n"
+                                                  "Blank=\n"
+                                                  "Quoted=\"3\"\n"));
+    const int fallback = 4711;
+    const std::pair<const char *, int> integers[] = {
+        {"Hex", 16},
+        {"HexUpper", 31},
+        {"AllBits", -1},
+        {"HexTooLong", fallback},
+        {"HexEmpty", fallback},
+        {"HexBad", fallback},
+        {"Negative", -7},
+        {"Plus", 7},
+        {"Word", fallback},
+        {"Two", 2},
+        {"Zero", 0},
+        {"Fraction", fallback},
+        {"Sign", fallback},
+        {"Largest", 2147483647},
+        {"Smallest", -2147483647 - 1},
+        {"TooLarge", fallback},
+        {"Blank", fallback},
+        {"Quoted", 3},
+        {"Missing", fallback},
+    };
+    for (const auto &[key, expected] : integers) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(ini.readInteger(u"FrmMain"_s, QString::fromLatin1(key), fallback), expected);
+    }
+
+    // A word is no integer and gives the default either way; every integer other than 0 is true.
+    EXPECT_TRUE(ini.readBool(u"FrmMain"_s, u"Word"_s, true));
+    EXPECT_FALSE(ini.readBool(u"FrmMain"_s, u"Word"_s, false));
+    EXPECT_TRUE(ini.readBool(u"FrmMain"_s, u"Two"_s, false));
+    EXPECT_TRUE(ini.readBool(u"FrmMain"_s, u"Negative"_s, false));
+    EXPECT_FALSE(ini.readBool(u"FrmMain"_s, u"Zero"_s, true));
+    EXPECT_TRUE(ini.readBool(u"FrmMain"_s, u"Missing"_s, true));
+}
+
+TEST_F(IniFileTest, MissingFileReadsAsEmptyAndIsCreatedOnlyBySavingWrites)
+{
+    const QString path = pathOf(u"absent.ini"_s);
+    {
+        IniFile ini(path);
+        EXPECT_FALSE(ini.hasSection(u"FrmMain"_s));
+        EXPECT_EQ(ini.readInteger(u"FrmMain"_s, u"Left"_s, 42), 42);
+        EXPECT_EQ(ini.readString(u"FrmMain"_s, u"EdtStart"_s, u"1,00"_s), u"1,00"_s);
+        ini.save(); // nothing written, nothing to save
+    }
+    EXPECT_FALSE(QFile::exists(path));
+
+    // A folder in place of the file reads as empty too.
+    EXPECT_FALSE(IniFile(m_dir.path()).hasSection(u"FrmMain"_s));
+
+    IniFile ini(path);
+    ini.writeInteger(u"FrmMain"_s, u"Left"_s, 5);
+    ini.writeString(u"FrmMain"_s, u"EdtStart"_s, u"12,50"_s);
+    ini.writeBool(u"FrmInfo"_s, u"ChkAutoCheckUpdates"_s, true);
+    EXPECT_EQ(ini.readInteger(u"FrmMain"_s, u"Left"_s, 0), 5) << "reads see the writes before saving";
+    EXPECT_FALSE(QFile::exists(path)) << "writes wait for save()";
+    ini.save();
+    EXPECT_EQ(readFile(path), std::string("[FrmMain]\nLeft=5\nEdtStart=12,50\n[FrmInfo]\nChkAutoCheckUpdates=1\n"));
+}
+
+TEST_F(IniFileTest, WritingChangesOnlyTheWrittenKeysAndKeepsEveryOtherByte)
+{
+    const QByteArray original = "\xEF\xBB\xBF; Marvento settings\r\n"
+                                "\r\n"
+                                "[FrmMain]\r\n"
+                                "Left = 10\r\n"
+                                "Top=\"20\"\r\n"
+                                "  Unknown=keep me  \r\n"
+                                "not a key line\r\n"
+                                "\r\n"
+                                "; belongs to the next section\r\n"
+                                "[Fremd]\r\n"
+                                "left=1\r\n"
+                                "[frminfo]\r\n"
+                                "ChkAutoCheckUpdates=0\r\n"
+                                "; last line without a line end";
+    const QString path = writeFile(u"keep.ini"_s, original);
+
+    IniFile ini(path);
+    ini.writeInteger(u"FRMMAIN"_s, u"LEFT"_s, 30);   // existing key: its line changes, its spelling stays
+    ini.writeInteger(u"FrmMain"_s, u"Top"_s, 20);    // same value: the line keeps its quotes
+    ini.writeInteger(u"FrmMain"_s, u"Width"_s, 700); // new key: after the section's last key
+    ini.writeBool(u"FrmInfo"_s, u"ChkAutoCheckUpdates"_s, true);
+    ini.writeString(u"FrmInfo"_s, u"RadTouchMode"_s, u"1"_s); // new key at the end of the file
+    ini.writeString(u"Neu"_s, u"A"_s, u"b"_s);                // new section at the end
+    ini.save();
+
+    EXPECT_EQ(readFile(path), std::string("\xEF\xBB\xBF; Marvento settings\r\n"
+                                          "\r\n"
+                                          "[FrmMain]\r\n"
+                                          "Left=30\r\n"
+                                          "Top=\"20\"\r\n"
+                                          "  Unknown=keep me  \r\n"
+                                          "Width=700\r\n"
+                                          "not a key line\r\n"
+                                          "\r\n"
+                                          "; belongs to the next section\r\n"
+                                          "[Fremd]\r\n"
+                                          "left=1\r\n"
+                                          "[frminfo]\r\n"
+                                          "ChkAutoCheckUpdates=1\r\n"
+                                          "RadTouchMode=1\r\n"
+                                          "; last line without a line end\r\n"
+                                          "[Neu]\r\n"
+                                          "A=b\r\n"));
+}
+
+TEST_F(IniFileTest, SavingReplacesTheFileAndKeepsItsPermissions)
+{
+    const QString path = writeFile(u"mode.ini"_s, "[FrmMain]\nLeft=1\n");
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path, permissions));
+    IniFile ini(path);
+    ini.writeInteger(u"FrmMain"_s, u"Left"_s, 2);
+    ini.save();
+    EXPECT_EQ(readFile(path), std::string("[FrmMain]\nLeft=2\n"));
+    EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), permissions);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"mode.ini"_s}) << "no temporary file left";
+}
+
+TEST_F(IniFileTest, FailedSaveRaisesTheMessageAndLeavesTheOldFileAsItWas)
+{
+    const QByteArray original = "[FrmMain]\nLeft=1\n";
+    const QString readOnly = writeFile(u"readonly.ini"_s, original);
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString plainFile = writeFile(u"Datei-Ä"_s, "no folder");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(u"folder.ini"_s));
+
+    struct Case
+    {
+        const char *name;
+        QString path;
+        bool existing;
+    };
+    const Case cases[] = {
+        {"read-only file (refused also for the administrator)", readOnly, true},
+        {"missing folder", pathOf(u"fehlt/Marvento.ini"_s), false},
+        {"parent is a file (fails also for the administrator)", plainFile + u"/Marvento.ini"_s, false},
+        {"a folder in place of the file", pathOf(u"folder.ini"_s), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList entriesBefore = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        IniFile ini(c.path);
+        ini.writeInteger(u"FrmMain"_s, u"Left"_s, 2);
+        ini.writeInteger(u"FrmMain"_s, u"Top"_s, 3);
+        try {
+            ini.save();
+            ADD_FAILURE() << "save() did not fail";
+        } catch (const IniWriteError &error) {
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                      u"In %1 kann nicht geschrieben werden"_s.arg(QDir::toNativeSeparators(c.path)));
+            EXPECT_EQ(error.path(), c.path);
+        }
+        if (c.existing) {
+            EXPECT_EQ(readFile(c.path), original.toStdString());
+        }
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entriesBefore);
+    }
+    EXPECT_EQ(readFile(plainFile), "no folder");
+}
+
+TEST_F(IniFileTest, TextWithLineBreaksCannotAddKeysOrSections)
+{
+    const QString path = writeFile(u"inject.ini"_s, "[FrmMain]\nEdtStart=1\n[FrmInfo]\nX=0\n");
+    {
+        IniFile ini(path);
+        ini.writeString(u"FrmMain"_s, u"EdtStart"_s, u"12\n[FrmInfo]\nX=1"_s);
+        ini.writeString(u"FrmMain"_s, u"EdtEnd"_s, u"3\r\nTop=5\rLeft=6\tZ\u2028W=1"_s);
+        ini.save();
+    }
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString(u"FrmMain"_s, u"EdtStart"_s, {}), u"12 [FrmInfo] X=1"_s);
+    EXPECT_EQ(ini.readString(u"FrmMain"_s, u"EdtEnd"_s, {}), u"3 Top=5 Left=6 Z W=1"_s);
+    EXPECT_EQ(ini.readInteger(u"FrmInfo"_s, u"X"_s, -1), 0);
+    EXPECT_FALSE(ini.hasKey(u"FrmMain"_s, u"Top"_s));
+    EXPECT_FALSE(ini.hasKey(u"FrmMain"_s, u"Left"_s));
+    const std::string content = readFile(path);
+    EXPECT_EQ(std::count(content.begin(), content.end(), '\n'), 5);
+}
+
+TEST_F(IniFileTest, FloatsUseTheLocaleDecimalSeparatorWithoutGrouping)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const std::pair<double, const char *> written[] = {
+        {100.0, "100"},
+        {2.5, "2,5"},
+        {0.1 + 0.2, "0,3"},
+        {1234567.25, "1234567,25"},
+        {-3.75, "-3,75"},
+        {-0.0, "0"},
+        {1.0 / 3.0, "0,333333333333333"},
+    };
+    const QString path = pathOf(u"float.ini"_s);
+    {
+        IniFile ini(path);
+        for (const auto &[number, text] : written) {
+            SCOPED_TRACE(text);
+            EXPECT_EQ(IniFile::formatFloat(number, german), QString::fromLatin1(text));
+        }
+        ini.writeFloat(u"FrmMain"_s, u"EdtWachstum"_s, 2.5, german);
+        ini.writeFloat(u"FrmMain"_s, u"EdtAnzeigeStandard"_s, 12.0, german);
+        ini.save();
+    }
+    EXPECT_EQ(readFile(path), std::string("[FrmMain]\nEdtWachstum=2,5\nEdtAnzeigeStandard=12\n"));
+
+    const IniFile ini(writeFile(u"floats.ini"_s, "[FrmMain]\nComma=2,5\nPoint=2.5\nGrouped=1.000,5\nWord=abc\n"
+                                                 "Blank=\nInfinite=inf\nExponent=1,5E3\n"));
+    const double fallback = -1.0;
+    EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, u"Comma"_s, fallback, german), 2.5);
+    EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, u"Exponent"_s, fallback, german), 1500.0);
+    EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, u"Point"_s, fallback, english), 2.5);
+    for (const char *key : {"Point", "Grouped", "Word", "Blank", "Infinite", "Missing"}) {
+        SCOPED_TRACE(key);
+        EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, QString::fromLatin1(key), fallback, german), fallback);
+    }
+    // The default locale is the one the program runs with (German in the tests).
+    EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, u"Comma"_s, fallback), 2.5);
+}
+
+TEST_F(IniFileTest, DatesUseTheLocaleShortDateAndLongTimeAndDropMidnight)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QDateTime afternoon(QDate(2024, 3, 5), QTime(14, 7, 9));
+    const QDateTime midnight(QDate(2031, 12, 24), QTime(0, 0));
+    EXPECT_EQ(IniFile::formatDateTime(afternoon, german), u"05.03.2024 14:07:09"_s);
+    EXPECT_EQ(IniFile::formatDateTime(midnight, german), u"24.12.2031"_s);
+
+    const QString path = pathOf(u"date.ini"_s);
+    {
+        IniFile ini(path);
+        ini.writeDateTime(u"FrmMain"_s, u"DatLastUpdateCheck"_s, afternoon, german);
+        ini.writeDateTime(u"FrmMain"_s, u"Midnight"_s, midnight, german);
+        ini.save();
+    }
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readDateTime(u"FrmMain"_s, u"DatLastUpdateCheck"_s, {}, german), afternoon);
+    EXPECT_EQ(ini.readDateTime(u"FrmMain"_s, u"Midnight"_s, {}, german), midnight);
+
+    const IniFile typed(writeFile(u"dates.ini"_s, "[FrmMain]\nNoSeconds=05.03.2024 14:07\nWord=gestern\n"
+                                                  "Blank=\nBadDay=31.02.2024\n"));
+    const QDateTime fallback(QDate(2000, 1, 1), QTime(12, 0));
+    EXPECT_EQ(typed.readDateTime(u"FrmMain"_s, u"NoSeconds"_s, fallback, german),
+              QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
+    for (const char *key : {"Word", "Blank", "BadDay", "Missing"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(typed.readDateTime(u"FrmMain"_s, QString::fromLatin1(key), fallback, german), fallback);
+    }
+}
+
+} // namespace
