@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -269,20 +270,26 @@ TCalcResult Calculate(const TCalcInput &Input, const TSellerProfile &Profile)
         result.SummeGebuehren = amount(summeGebuehren);
     }
 
-    // The shares and the profit per item are taken from the rounded amounts the user sees.
+    // The shares and the profit per item are taken from the rounded amounts the user sees. Both shares relate
+    // to what the buyer pays: on the net basis the shown goods and the buyer's costs without VAT, on the gross
+    // basis the shown buyer's sum (read as 1 while it is empty). Worked out once, when a share needs it.
     const double artikelVatFactor = 1 + a / 100;
     const double versandVatFactor = 1 + v / 100;
-    const auto buyerNet = [&] {
-        return DisplayedValue(kaeuferWare) / artikelVatFactor + S / versandVatFactor + O / artikelVatFactor;
+    std::optional<double> buyerShareBase;
+    const auto shareBase = [&] {
+        if (!buyerShareBase) {
+            if (Input.Netto) {
+                buyerShareBase =
+                    DisplayedValue(kaeuferWare) / artikelVatFactor + S / versandVatFactor + O / artikelVatFactor;
+            } else {
+                buyerShareBase = hasKaeuferSumme ? DisplayedValue(kaeuferSumme) : kaeuferSumme;
+            }
+        }
+        return *buyerShareBase;
     };
 
     if (hasFees && !(kaeuferWare == 0 && S == 0 && O == 0)) {
-        const double shownSumme = DisplayedValue(summeGebuehren);
-        if (Input.Netto) {
-            result.GebuehrenPercent = share(shownSumme, buyerNet());
-        } else {
-            result.GebuehrenPercent = share(shownSumme, hasKaeuferSumme ? DisplayedValue(kaeuferSumme) : kaeuferSumme);
-        }
+        result.GebuehrenPercent = share(DisplayedValue(summeGebuehren), shareBase());
     }
 
     if (P != 0 && n != 0) {
@@ -297,7 +304,7 @@ TCalcResult Calculate(const TCalcInput &Input, const TSellerProfile &Profile)
             const double shownGewinn = DisplayedValue(gewinn);
             result.GewinnProArtikel = amount(shownGewinn / n);
             if (result.KaeuferSumme) {
-                result.GewinnPercent = share(shownGewinn, Input.Netto ? buyerNet() : DisplayedValue(kaeuferSumme));
+                result.GewinnPercent = share(shownGewinn, shareBase());
             }
         }
     }

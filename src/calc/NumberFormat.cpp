@@ -60,6 +60,37 @@ std::size_t formatFixed2(double value, std::array<char, amountBufferSize> &buffe
     return length;
 }
 
+// Below 2^46 the displayed value is worked out in integers, which gives the same double as printing with
+// std::to_chars and reading back with std::from_chars, at a fraction of the cost (the recalculation needs it
+// for every share):
+// - the amount is exactly M × 2^-s with an integer M < 2^53, so its hundredfold M × 100 < 2^60 fits 64 bits;
+// - "%.2f" rounds the exact binary value to the nearest cent, an exact tie to the even cent; the shift and
+//   the remainder test below do the same and yield the shown cents k < 2^53;
+// - reading "k/100" back gives the double nearest to k / 100, which is what the division k / 100.0 yields,
+//   since k and 100 are exact and IEEE division rounds to nearest as well.
+constexpr double smallAmountLimit = 0x1p46;
+
+double displayedSmallAmount(double value, double magnitude)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent); // magnitude = fraction × 2^exponent, 0.5 <= fraction < 1
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = 53 - exponent; // magnitude = mantissa × 2^-shift; shift > 7 below the limit
+    const std::uint64_t hundredfold = mantissa * 100;
+    std::uint64_t cents = 0;
+    if (shift < 61) {
+        cents = hundredfold >> shift;
+        const std::uint64_t remainder = hundredfold & ((std::uint64_t{1} << shift) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        if (remainder > half || (remainder == half && (cents & 1) != 0)) {
+            ++cents;
+        }
+    }
+    // with shift >= 61 the hundredfold (below 2^60) is less than half a cent: 0
+    const double shown = static_cast<double>(cents) / 100.0;
+    return value < 0 ? -shown + 0.0 : shown;
+}
+
 } // namespace
 
 std::optional<double> ParseNumber(std::string_view text, std::string_view decimalSeparator)
@@ -131,7 +162,7 @@ std::string FormatAmount(double value, std::string_view decimalSeparator)
     if (!std::isfinite(value)) {
         return {};
     }
-    std::array<char, amountBufferSize> buffer{};
+    std::array<char, amountBufferSize> buffer; // filled by std::to_chars
     const std::size_t length = formatFixed2(value, buffer);
     const std::string_view plain(buffer.data(), length);
     const std::size_t point = plain.find('.');
@@ -150,7 +181,11 @@ double DisplayedValue(double value)
     if (!std::isfinite(value)) {
         return value;
     }
-    std::array<char, amountBufferSize> buffer{};
+    const double magnitude = std::fabs(value);
+    if (magnitude < smallAmountLimit) {
+        return displayedSmallAmount(value, magnitude);
+    }
+    std::array<char, amountBufferSize> buffer; // filled by std::to_chars
     const std::size_t length = formatFixed2(value, buffer);
     double shown = 0.0;
     const auto [end, ec] = std::from_chars(buffer.data(), buffer.data() + length, shown, std::chars_format::fixed);
