@@ -1,13 +1,6 @@
-#include "platform/Look.h"
-
-#include <QApplication>
-#include <QLabel>
+#include "app/Application.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    Look::installApplicationLook();
-    QLabel label(QStringLiteral("Marvento"));
-    label.show();
-    return QApplication::exec();
+    return RunMarvento(argc, argv);
 }

@@ -1,0 +1,1169 @@
+#include "app/FrmMain.h"
+
+#include "BuildConfig.h"
+#include "app/Pictures.h"
+#include "app/velGlobals.h"
+#include "calc/Categories.h"
+#include "calc/NumberFormat.h"
+#include "controls/UrlLbl.h"
+#include "dialogs/FrmInfo.h"
+#include "platform/Help.h"
+#include "platform/IniFile.h"
+#include "platform/Look.h"
+#include "platform/Shell.h"
+#include "platform/TaskDialog.h"
+#include "update/velUpdateCheck.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <string>
+
+namespace {
+
+constexpr int FieldWidth = 75;
+constexpr int GroupSpacing = 6;
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string decimalSeparator()
+{
+    return QLocale().decimalPoint().toStdString();
+}
+
+double readAmount(const QLineEdit *field, const std::string &separator)
+{
+    return ReadNumber(field->text().toStdString(), separator);
+}
+
+QLabel *caption(const char *name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1StringView(name));
+    return label;
+}
+
+QLabel *unitLabel(const QString &unit, QWidget *parent)
+{
+    auto *label = new QLabel(unit, parent);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("€ ")));
+    return label;
+}
+
+QGroupBox *group(const char *name, const QString &title, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(QLatin1StringView(name));
+    return box;
+}
+
+QGridLayout *gridFor(QGroupBox *box)
+{
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(8, 4, 6, 6);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    return grid;
+}
+
+// A row of "caption, field, unit" in a group's grid; the unit column stays empty when unit is empty.
+void addRow(QGridLayout *grid, QWidget *captionWidget, QWidget *field, const QString &unit = QString())
+{
+    const int row = grid->rowCount();
+    grid->addWidget(captionWidget, row, 0);
+    grid->addWidget(field, row, 1, Qt::AlignRight);
+    if (!unit.isEmpty())
+        grid->addWidget(unitLabel(unit, field->parentWidget()), row, 2);
+}
+
+bool isClipboardOrBackspace(QChar c)
+{
+    const char16_t code = c.unicode();
+    return code == 8 || code == 3 || code == 22 || code == 24;
+}
+
+// Keys the filters never judge: copy, cut and paste (however the platform spells them), the focus keys and
+// keys that produce no character.
+bool passesUnjudged(const QKeyEvent *key)
+{
+    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste))
+        return true;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        return key->text().isEmpty();
+    }
+}
+
+} // namespace
+
+// --- lock ---
+
+TFrmMain::CalculationLock::CalculationLock(TFrmMain &window) : m_window(window), m_previous(window.FLockCalculation)
+{
+    m_window.FLockCalculation = true;
+}
+
+TFrmMain::CalculationLock::~CalculationLock()
+{
+    m_window.FLockCalculation = m_previous;
+}
+
+// --- construction ---
+
+TFrmMain::TFrmMain(const QString &AMainIniFileName, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_mainIniFileName(AMainIniFileName), m_padUrl(QStringLiteral(MARVENTO_PAD_URL))
+{
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(QStringLiteral("%s - Auktionsgebührenrechner für eBay"));
+
+    m_frmInfo = new TFrmInfo(AMainIniFileName, this);
+
+    createActions();
+    createCommandStrip();
+
+    auto *left = new QVBoxLayout;
+    left->setSpacing(GroupSpacing);
+    left->addWidget(createSellerGroup());
+    left->addWidget(createOfferGroup());
+    left->addWidget(createOptionsGroup());
+    left->addStretch(1);
+    auto *moreTools = caption("Label46", QStringLiteral("Weitere Auktionstools auf"), this);
+    QFont boldFont = moreTools->font();
+    boldFont.setBold(true);
+    boldFont.setPointSizeF(boldFont.pointSizeF() * 10.0 / 9.0);
+    moreTools->setFont(boldFont);
+    left->addWidget(moreTools);
+    LblUrl = new TUrlLbl(this);
+    LblUrl->setObjectName(QStringLiteral("LblUrl"));
+    LblUrl->setText(QStringLiteral(MARVENTO_WEB_URL));
+    left->addWidget(LblUrl, 0, Qt::AlignLeft);
+
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(createShippingGroup());
+
+    auto *right = new QVBoxLayout;
+    right->setSpacing(GroupSpacing);
+    right->addWidget(createBuyerGroup());
+    right->addWidget(createBasisGroup());
+    right->addWidget(createPurchaseGroup());
+    right->addWidget(createFeesGroup());
+    right->addWidget(createProfitGroup());
+    right->addStretch(1);
+
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(GroupSpacing);
+    columns->setContentsMargins(3, 2, 3, 4);
+    columns->addLayout(left, 253);
+    columns->addLayout(middle, 196);
+    columns->addLayout(right, 252);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(2);
+    outer->addWidget(Panel6);
+    outer->addLayout(columns);
+    // The window has a fixed size that follows its layout (also in touch mode).
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    connectInputs();
+    move(367, 223);
+    FormCreate();
+}
+
+void TFrmMain::FormCreate()
+{
+    // The settings dialog exists already: its data folder label needs the settings file's location.
+    CheckWindowsVersion(10, 0, true, true);
+    UpdateImageLists(0);
+    m_frmInfo->SetVersionText(GetVersionInfo(QStringLiteral("ProductVersion")));
+    setWindowTitle(windowTitle().replace(QStringLiteral("%s"), m_frmInfo->ProductName()));
+    createFileDialogs();
+    fillCategories();
+    ReadSettings(m_mainIniFileName);
+    ShowSellerSummary();
+    ApplyTouchMode();
+    RadBriefClick();
+}
+
+void TFrmMain::createFileDialogs()
+{
+    const QString folder = QFileInfo(m_mainIniFileName).absolutePath();
+    const QString filter = QStringLiteral("Marvento-Einstellungen (*.mvs);;Alle (*.*)");
+    DlgOpenSettings = new QFileDialog(this, QStringLiteral("Einstellungen laden"), folder, filter);
+    DlgOpenSettings->setObjectName(QStringLiteral("DlgOpenSettings"));
+    DlgOpenSettings->setAcceptMode(QFileDialog::AcceptOpen);
+    DlgOpenSettings->setFileMode(QFileDialog::ExistingFile);
+    DlgOpenSettings->setDefaultSuffix(QStringLiteral("mvs"));
+    DlgOpenSettings->setOption(QFileDialog::ReadOnly, false);
+    DlgSaveSettings = new QFileDialog(this, QStringLiteral("Einstellungen speichern"), folder, filter);
+    DlgSaveSettings->setObjectName(QStringLiteral("DlgSaveSettings"));
+    DlgSaveSettings->setAcceptMode(QFileDialog::AcceptSave);
+    DlgSaveSettings->setFileMode(QFileDialog::AnyFile);
+    DlgSaveSettings->setDefaultSuffix(QStringLiteral("mvs"));
+    DlgSaveSettings->setOption(QFileDialog::DontConfirmOverwrite, false);
+}
+
+TFrmMain::~TFrmMain() = default;
+
+void TFrmMain::createActions()
+{
+    struct ActionRow
+    {
+        QAction **action;
+        const char *name;
+        QString text;
+        QString hint;
+    };
+    const QString categoryHint = QStringLiteral("Kategorie auf \"%1\" setzen").arg(fromUtf8(CategoryMiscName));
+    const ActionRow rows[] = {
+        {&ActHelp, "ActHelp", QStringLiteral("Hilfe"), QStringLiteral("Hilfe")},
+        {&ActCheckUpdate, "ActCheckUpdate", QStringLiteral("Nach Updates suchen"),
+         QStringLiteral("Nach Updates suchen")},
+        {&ActInfo, "ActInfo", QStringLiteral("Info"), QStringLiteral("Info")},
+        {&ActPorto, "ActPorto", QStringLiteral("Portoübersicht"), QStringLiteral("Portoübersicht")},
+        {&ActSave, "ActSave", QStringLiteral("Einstellungen speichern"), QStringLiteral("Einstellungen speichern")},
+        {&ActLoad, "ActLoad", QStringLiteral("Einstellungen laden"),
+         QStringLiteral("Gespeicherte Einstellungen laden")},
+        {&ActOptions, "ActOptions", QStringLiteral("Einstellungen"), QStringLiteral("Einstellungen")},
+        {&ActCategoryMisc, "ActCategoryMisc", QString(), categoryHint},
+        {&ActSellerOptions, "ActSellerOptions", QStringLiteral("Verkäufereinstellungen"),
+         QStringLiteral("Verkäufereinstellungen")},
+        {&ActShowPDF, "ActShowPDF", QString(), QStringLiteral("PDF-Handbuch anzeigen")},
+    };
+    for (const ActionRow &row : rows) {
+        auto *action = new QAction(row.text, this);
+        action->setObjectName(QLatin1StringView(row.name));
+        action->setToolTip(row.hint);
+        action->setStatusTip(row.hint);
+        *row.action = action;
+        m_actions.append(action);
+    }
+
+    connect(ActHelp, &QAction::triggered, this, &TFrmMain::ActHelpExecute);
+    connect(ActPorto, &QAction::triggered, this, &TFrmMain::ActPortoExecute);
+    connect(ActShowPDF, &QAction::triggered, this, &TFrmMain::ActShowPDFExecute);
+    connect(ActCategoryMisc, &QAction::triggered, this, &TFrmMain::ActCategoryMiscExecute);
+    connect(ActLoad, &QAction::triggered, this, &TFrmMain::ActLoadExecute);
+    connect(ActSave, &QAction::triggered, this, &TFrmMain::ActSaveExecute);
+    connect(ActCheckUpdate, &QAction::triggered, this, &TFrmMain::ActCheckUpdateExecute);
+    for (QAction *action : {ActInfo, ActOptions, ActSellerOptions})
+        connect(action, &QAction::triggered, this, [this, action] { ActInfoExecute(action); });
+}
+
+void TFrmMain::createCommandStrip()
+{
+    Panel6 = new QWidget(this);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    auto *strip = new QHBoxLayout(Panel6);
+    strip->setContentsMargins(0, 2, 0, 2);
+    strip->setSpacing(1);
+
+    auto addButton = [this, strip](const char *name, QAction *action, bool withCaption) {
+        auto *button = new QToolButton(Panel6);
+        button->setObjectName(QLatin1StringView(name));
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolButtonStyle(withCaption ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        strip->addWidget(button);
+    };
+    auto addSeparator = [this, strip](const char *name) {
+        auto *line = new QFrame(Panel6);
+        line->setObjectName(QLatin1StringView(name));
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Plain);
+        line->setStyleSheet(QStringLiteral("color: #a0a0a0;"));
+        line->setFixedSize(3, 16);
+        strip->addWidget(line);
+    };
+
+    addButton("cxButton8", ActLoad, false);
+    addButton("cxButton9", ActSave, false);
+    addSeparator("Shape1");
+    addButton("cxButton10", ActPorto, true);
+    addSeparator("Shape2");
+    addButton("cxButton12", ActOptions, false);
+    addButton("cxButton13", ActCheckUpdate, false);
+    addButton("cxButton2", ActInfo, false);
+    addButton("cxButton5", ActShowPDF, false);
+    addButton("cxButton3", ActHelp, false);
+    strip->addStretch(1);
+}
+
+QLineEdit *TFrmMain::amountField(const char *name)
+{
+    auto *field = new QLineEdit(this);
+    field->setObjectName(QLatin1StringView(name));
+    field->setFixedWidth(FieldWidth);
+    field->installEventFilter(this);
+    m_amountFields.append(field);
+    return field;
+}
+
+QLineEdit *TFrmMain::outputField(const char *name, bool bold)
+{
+    auto *field = new QLineEdit(this);
+    field->setObjectName(QLatin1StringView(name));
+    field->setFixedWidth(FieldWidth);
+    field->setReadOnly(true);
+    if (bold) {
+        QFont font = field->font();
+        font.setBold(true);
+        field->setFont(font);
+    }
+    setFieldEditable(field, false);
+    return field;
+}
+
+QLineEdit *TFrmMain::wholeNumberField(const char *name)
+{
+    auto *field = new QLineEdit(this);
+    field->setObjectName(QLatin1StringView(name));
+    field->installEventFilter(this);
+    m_wholeNumberFields.append(field);
+    return field;
+}
+
+void TFrmMain::setFieldEditable(QLineEdit *field, bool editable)
+{
+    field->setReadOnly(!editable);
+    QPalette palette = field->palette();
+    const QColor color = editable ? Look::editableFieldColor() : Look::readOnlyFieldColor();
+    palette.setColor(QPalette::Active, QPalette::Base, color);
+    palette.setColor(QPalette::Inactive, QPalette::Base, color);
+    field->setPalette(palette);
+}
+
+QGroupBox *TFrmMain::createSellerGroup()
+{
+    QGroupBox *box = group("cxGroupBox3", QStringLiteral("Verkäufer"), this);
+    QGridLayout *grid = gridFor(box);
+    LblVerkaeufertyp = caption("LblVerkaeufertyp", QStringLiteral("%s"), box);
+    LblShop = caption("LblShop", QStringLiteral("%s"), box);
+    LblRabatte = caption("LblRabatte", QStringLiteral("%s"), box);
+    grid->addWidget(caption("Label8", QStringLiteral("Typ:"), box), 0, 0);
+    grid->addWidget(LblVerkaeufertyp, 0, 1);
+    grid->addWidget(caption("Label20", QStringLiteral("Shop:"), box), 1, 0);
+    grid->addWidget(LblShop, 1, 1);
+    grid->addWidget(caption("Label44", QStringLiteral("Rabatte:"), box), 2, 0);
+    grid->addWidget(LblRabatte, 2, 1);
+    grid->setColumnMinimumWidth(0, 80);
+    grid->setColumnStretch(1, 1);
+
+    auto *button = new QToolButton(box);
+    button->setObjectName(QStringLiteral("cxButton4"));
+    button->setDefaultAction(ActSellerOptions);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setFixedSize(23, 23);
+    grid->addWidget(button, 0, 2, 2, 1, Qt::AlignTop | Qt::AlignRight);
+    return box;
+}
+
+QGroupBox *TFrmMain::createOfferGroup()
+{
+    QGroupBox *box = group("GrpAuktion", QStringLiteral("Angebot"), this);
+    auto *rows = new QVBoxLayout(box);
+    rows->setContentsMargins(8, 4, 6, 6);
+    rows->setSpacing(4);
+    // The format, duration and category rows have wide controls that start left of the amount column.
+    auto *top = new QGridLayout;
+    top->setHorizontalSpacing(6);
+    top->setVerticalSpacing(4);
+    top->setColumnStretch(1, 1);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(0, 1);
+    rows->addLayout(top);
+    rows->addLayout(grid);
+
+    auto *panel = new QWidget(box);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *formats = new QHBoxLayout(panel);
+    formats->setContentsMargins(0, 0, 0, 0);
+    RadAuktion = new QRadioButton(QStringLiteral("Auktion"), panel);
+    RadAuktion->setObjectName(QStringLiteral("RadAuktion"));
+    RadAuktion->setChecked(true);
+    RadFestpreis = new QRadioButton(QStringLiteral("Festpreis"), panel);
+    RadFestpreis->setObjectName(QStringLiteral("RadFestpreis"));
+    formats->addWidget(RadAuktion);
+    formats->addWidget(RadFestpreis);
+    formats->addStretch(1);
+    top->addWidget(caption("Label7", QStringLiteral("Angebotsformat"), box), 0, 0);
+    top->addWidget(panel, 0, 1);
+
+    CbxLaufzeit = new QComboBox(box);
+    CbxLaufzeit->setObjectName(QStringLiteral("CbxLaufzeit"));
+    CbxLaufzeit->addItems(
+        {QStringLiteral("3  bis 10 Tage"), QStringLiteral("30 Tage oder unbefristet"), QStringLiteral("90 Tage")});
+    CbxLaufzeit->setCurrentIndex(-1);
+    CbxLaufzeit->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    top->addWidget(caption("Label23", QStringLiteral("Laufzeit im Shop"), box), 1, 0);
+    top->addWidget(CbxLaufzeit, 1, 1);
+
+    CbxKategorie = new QComboBox(box);
+    CbxKategorie->setObjectName(QStringLiteral("CbxKategorie"));
+    CbxKategorie->setMaxVisibleItems(20);
+    CbxKategorie->setMinimumWidth(125);
+    CbxKategorie->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    CbxKategorie->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CbxKategorie->setMinimumContentsLength(12);
+    auto *categoryButton = new QToolButton(box);
+    categoryButton->setObjectName(QStringLiteral("BtnSelectDestinationFolder"));
+    categoryButton->setDefaultAction(ActCategoryMisc);
+    categoryButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    categoryButton->setFixedSize(23, 23);
+    auto *categoryRow = new QHBoxLayout;
+    categoryRow->setSpacing(1);
+    categoryRow->addWidget(CbxKategorie, 1);
+    categoryRow->addWidget(categoryButton);
+    top->addWidget(caption("Label22", QStringLiteral("Kategorie"), box), 2, 0);
+    top->addLayout(categoryRow, 2, 1);
+
+    EdtArtikelEingestellt = new QSpinBox(box);
+    EdtArtikelEingestellt->setObjectName(QStringLiteral("EdtArtikelEingestellt"));
+    EdtArtikelEingestellt->setRange(1, 9999);
+    EdtArtikelEingestellt->setValue(1);
+    EdtArtikelEingestellt->setFixedWidth(FieldWidth);
+    addRow(grid, caption("Label3", QStringLiteral("Anzahl Artikel eingestellt"), box), EdtArtikelEingestellt);
+
+    EdtStart = amountField("EdtStart");
+    addRow(grid, caption("Label1", QStringLiteral("Startpreis"), box), EdtStart, QStringLiteral("€"));
+    EdtSofortKaufen = amountField("EdtSofortKaufen");
+    LblSofortKaufen = caption("LblSofortKaufen", QStringLiteral("Sofort-Kaufen-Preis"), box);
+    addRow(grid, LblSofortKaufen, EdtSofortKaufen, QStringLiteral("€"));
+    EdtMindestpreis = amountField("EdtMindestpreis");
+    addRow(grid, caption("Label2", QStringLiteral("Mindestpreis"), box), EdtMindestpreis, QStringLiteral("€"));
+
+    EdtArtikelVerkauft = new QSpinBox(box);
+    EdtArtikelVerkauft->setObjectName(QStringLiteral("EdtArtikelVerkauft"));
+    EdtArtikelVerkauft->setRange(0, 9999);
+    EdtArtikelVerkauft->setValue(1);
+    EdtArtikelVerkauft->setFixedWidth(FieldWidth);
+    QLabel *soldCaption = caption("Label49", QStringLiteral("Anzahl Artikel verkauft"), box);
+    soldCaption->setToolTip(QStringLiteral("Anzahl Artikel verkauft pro Käufer"));
+    addRow(grid, soldCaption, EdtArtikelVerkauft);
+
+    EdtEnd = amountField("EdtEnd");
+    addRow(grid, caption("Label10", QStringLiteral("Höchstgebot"), box), EdtEnd, QStringLiteral("€"));
+    return box;
+}
+
+QGroupBox *TFrmMain::createOptionsGroup()
+{
+    QGroupBox *box = group("GrpOptions", QStringLiteral("Zusatzoptionen"), this);
+    QGridLayout *grid = gridFor(box);
+    grid->setVerticalSpacing(2);
+    auto check = [box](const char *name, const QString &text) {
+        auto *checkBox = new QCheckBox(text, box);
+        checkBox->setObjectName(QLatin1StringView(name));
+        return checkBox;
+    };
+    ChkGaleriePlus = check("ChkGaleriePlus", QStringLiteral("Galerie-Plus"));
+    ChkUntertitel = check("ChkUntertitel", QStringLiteral("Untertitel"));
+    ChkHiddenList = check("ChkHiddenList", QStringLiteral("Nicht öffentliche Bieter-/Käuferliste"));
+    ChkTwoCat = check("ChkTwoCat", QStringLiteral("Einstellen in zwei Kategorien"));
+    ChkAnzeigeStandard = check("ChkAnzeigeStandard", QStringLiteral("Anzeige Standard"));
+    int row = 0;
+    for (QCheckBox *checkBox : {ChkGaleriePlus, ChkUntertitel, ChkHiddenList, ChkTwoCat})
+        grid->addWidget(checkBox, row++, 0, 1, 3);
+    grid->addWidget(ChkAnzeigeStandard, row, 0);
+
+    EdtAnzeigeStandard = new QDoubleSpinBox(box);
+    EdtAnzeigeStandard->setObjectName(QStringLiteral("EdtAnzeigeStandard"));
+    EdtAnzeigeStandard->setRange(1.0, 100.0);
+    EdtAnzeigeStandard->setDecimals(2);
+    EdtAnzeigeStandard->setSingleStep(1.0);
+    EdtAnzeigeStandard->setValue(100.0);
+    EdtAnzeigeStandard->setFixedWidth(FieldWidth);
+    grid->addWidget(EdtAnzeigeStandard, row, 1);
+    auto *percent = new QLabel(QStringLiteral("%"), box);
+    percent->setObjectName(QStringLiteral("cxLabel1"));
+    grid->addWidget(percent, row, 2);
+    grid->setColumnStretch(0, 1);
+    return box;
+}
+
+QGroupBox *TFrmMain::createShippingGroup()
+{
+    QGroupBox *box = group("GrpVersand", QStringLiteral("Versand"), this);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(6, 4, 6, 6);
+    layout->setSpacing(0);
+
+    // The suggestion box.
+    QGroupBox *suggestion = group("GrpVorschlag", QStringLiteral("Vorschlag ermitteln"), box);
+    auto *sgrid = new QGridLayout(suggestion);
+    sgrid->setContentsMargins(6, 2, 6, 6);
+    sgrid->setHorizontalSpacing(3);
+    sgrid->setVerticalSpacing(1);
+    EdtLaenge = wholeNumberField("EdtLaenge");
+    EdtBreite = wholeNumberField("EdtBreite");
+    EdtHoehe = wholeNumberField("EdtHoehe");
+    EdtGewicht = wholeNumberField("EdtGewicht");
+    for (QLineEdit *field : {EdtLaenge, EdtBreite, EdtHoehe})
+        field->setFixedWidth(40);
+    EdtGewicht->setFixedWidth(50);
+    sgrid->addWidget(new QLabel(QStringLiteral("Länge"), suggestion), 0, 0);
+    sgrid->addWidget(new QLabel(QStringLiteral("Breite"), suggestion), 0, 2);
+    sgrid->addWidget(new QLabel(QStringLiteral("Höhe"), suggestion), 0, 4);
+    sgrid->addWidget(EdtLaenge, 1, 0);
+    sgrid->addWidget(new QLabel(QStringLiteral("x"), suggestion), 1, 1);
+    sgrid->addWidget(EdtBreite, 1, 2);
+    sgrid->addWidget(new QLabel(QStringLiteral("x"), suggestion), 1, 3);
+    sgrid->addWidget(EdtHoehe, 1, 4);
+    sgrid->addWidget(new QLabel(QStringLiteral("mm"), suggestion), 1, 5);
+    sgrid->addWidget(new QLabel(QStringLiteral("Gewicht"), suggestion), 2, 0, 1, 3);
+    auto *weightRow = new QHBoxLayout;
+    weightRow->setSpacing(3);
+    weightRow->addWidget(EdtGewicht);
+    weightRow->addWidget(new QLabel(QStringLiteral("g"), suggestion));
+    sgrid->addLayout(weightRow, 3, 0, 1, 3);
+    BtnVorschlag = new QPushButton(QStringLiteral("Vorschlagen"), suggestion);
+    BtnVorschlag->setObjectName(QStringLiteral("BtnVorschlag"));
+    BtnVorschlag->setMinimumWidth(75);
+    sgrid->addWidget(BtnVorschlag, 2, 3, 2, 3, Qt::AlignRight | Qt::AlignBottom);
+    layout->addWidget(suggestion);
+    layout->addSpacing(4);
+
+    // One row per radio button with its price label at the right edge.
+    auto radioRow = [](QWidget *parent, QVBoxLayout *into, const TShippingMethodInfo &info, const QString &text) {
+        auto *radio = new QRadioButton(text, parent);
+        radio->setObjectName(fromUtf8(info.RadioName));
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(radio, 1);
+        if (!info.PriceLabelName.empty()) {
+            auto *price = new QLabel(fromUtf8(info.PriceLabel), parent);
+            price->setObjectName(fromUtf8(info.PriceLabelName));
+            price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            row->addWidget(price);
+        }
+        into->addLayout(row);
+        return radio;
+    };
+
+    for (const TShippingMethodInfo &info : ShippingMethods()) {
+        if (info.Method == smWaBue500) {
+            // "Deutsche Post Brief" and its letter sizes come right before goods and book mail.
+            RadBrief = new QRadioButton(QStringLiteral("Deutsche Post Brief"), box);
+            RadBrief->setObjectName(QStringLiteral("RadBrief"));
+            layout->addWidget(RadBrief);
+            PnlBrief = new QWidget(box);
+            PnlBrief->setObjectName(QStringLiteral("PnlBrief"));
+            auto *letters = new QVBoxLayout(PnlBrief);
+            letters->setContentsMargins(14, 0, 0, 0);
+            letters->setSpacing(0);
+            for (TShippingMethod letter : {smBriefStd, smBriefKompakt, smBriefGross, smBriefMaxi, smBriefMaxiPlus}) {
+                const TShippingMethodInfo &letterInfo = ShippingMethodInfo(letter);
+                m_methodRadios[letter] = radioRow(PnlBrief, letters, letterInfo, fromUtf8(letterInfo.Caption));
+            }
+            m_methodRadios[smBriefStd]->setChecked(true);
+            layout->addWidget(PnlBrief);
+        }
+        if (IsLetter(info.Method))
+            continue;
+        QRadioButton *radio = radioRow(box, layout, info, fromUtf8(info.Caption));
+        m_methodRadios[info.Method] = radio;
+    }
+    RadNoPorto = m_methodRadios[smNone];
+    RadPortoAndere = m_methodRadios[smFree];
+    RadNoPorto->setChecked(true);
+    m_methodRadios[smWaBue500]->setToolTip(QStringLiteral("Deutsche Post Waren- & Büchersendung 500"));
+    m_methodRadios[smWaBue1000]->setToolTip(QStringLiteral("Deutsche Post Waren- & Büchersendung 1000"));
+
+    layout->addSpacing(4);
+    auto optionRow = [layout](QCheckBox *check, QLabel *price) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(check, 1);
+        price->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(price);
+        layout->addLayout(row);
+    };
+    ChkPrio = new QCheckBox(QStringLiteral("PRIO"), box);
+    ChkPrio->setObjectName(QStringLiteral("ChkPrio"));
+    ChkPrio->setToolTip(QStringLiteral("Zustellung nächster Werktag, Einlieferungsbeleg und Sendungsverfolgung"));
+    optionRow(ChkPrio, caption("Label5", QStringLiteral("+1,10 €"), box));
+    ChkNachnahme = new QCheckBox(QStringLiteral("Nachnahme"), box);
+    ChkNachnahme->setObjectName(QStringLiteral("ChkNachnahme"));
+    ChkNachnahme->setToolTip(QStringLiteral("Nachnahmegebühr inkl. Übermittlungsentgelt"));
+    LblNachnahme = caption("LblNachnahme", QStringLiteral("+4,40 €"), box);
+    optionRow(ChkNachnahme, LblNachnahme);
+
+    layout->addSpacing(4);
+    QGroupBox *info = group("GrpInfo", QStringLiteral("Info"), box);
+    auto *infoLayout = new QVBoxLayout(info);
+    infoLayout->setContentsMargins(6, 2, 6, 4);
+    LblInfo = caption("LblInfo", QString(), info);
+    LblInfo->setWordWrap(true);
+    LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the longest info text (three lines) so the window never changes size.
+    LblInfo->setMinimumHeight(LblInfo->fontMetrics().lineSpacing() * 3 + 2);
+    infoLayout->addWidget(LblInfo);
+    layout->addWidget(info);
+    layout->addStretch(1);
+    return box;
+}
+
+QGroupBox *TFrmMain::createBuyerGroup()
+{
+    QGroupBox *box = group("cxGroupBox1", QStringLiteral("Kosten für Käufer"), this);
+    QGridLayout *grid = gridFor(box);
+    grid->setColumnStretch(0, 1);
+    EdtKaeuferWare = outputField("EdtKaeuferWare", false);
+    addRow(grid, caption("Label4", QStringLiteral("Artikel"), box), EdtKaeuferWare, QStringLiteral("€"));
+    EdtKaeuferVersand = amountField("EdtKaeuferVersand");
+    addRow(grid, caption("LblPortoVerpackung", QStringLiteral("Versandkosten"), box), EdtKaeuferVersand,
+           QStringLiteral("€"));
+    EdtKaeuferSonstiges = amountField("EdtKaeuferSonstiges");
+    addRow(grid, caption("Label45", QStringLiteral("Sonstige Kosten"), box), EdtKaeuferSonstiges, QStringLiteral("€"));
+    EdtKaeuferSumme = outputField("EdtKaeuferSumme", true);
+    addRow(grid, caption("LblHoechstgebotPortoVerpackung", QStringLiteral("Summe"), box), EdtKaeuferSumme,
+           QStringLiteral("€"));
+    return box;
+}
+
+QGroupBox *TFrmMain::createBasisGroup()
+{
+    QGroupBox *box = group("GrpBruttoNetto", QStringLiteral("Berechnung auf Basis"), this);
+    auto *layout = new QHBoxLayout(box);
+    layout->setContentsMargins(8, 2, 6, 4);
+    RadNetto = new QRadioButton(QStringLiteral("Netto"), box);
+    RadNetto->setObjectName(QStringLiteral("RadNetto"));
+    RadBrutto = new QRadioButton(QStringLiteral("Brutto"), box);
+    RadBrutto->setObjectName(QStringLiteral("RadBrutto"));
+    RadBrutto->setChecked(true);
+    layout->addWidget(RadNetto);
+    layout->addSpacing(12);
+    layout->addWidget(RadBrutto);
+    layout->addStretch(1);
+    return box;
+}
+
+QGroupBox *TFrmMain::createPurchaseGroup()
+{
+    QGroupBox *box = group("cxGroupBox2", QStringLiteral("Einkaufspreise für Verkäufer"), this);
+    QGridLayout *grid = gridFor(box);
+    grid->setColumnStretch(0, 1);
+    EdtEinkaufWare = amountField("EdtEinkaufWare");
+    addRow(grid, caption("Label32", QStringLiteral("Artikel (Stückpreis)"), box), EdtEinkaufWare, QStringLiteral("€"));
+    EdtEinkaufVersand = amountField("EdtEinkaufVersand");
+    setFieldEditable(EdtEinkaufVersand, false);
+    addRow(grid, caption("Label57", QStringLiteral("Versandkosten "), box), EdtEinkaufVersand, QStringLiteral("€"));
+    EdtEinkaufVerpackung = amountField("EdtEinkaufVerpackung");
+    addRow(grid, caption("Label38", QStringLiteral("Verpackung"), box), EdtEinkaufVerpackung, QStringLiteral("€"));
+    EdtEinkaufSonstiges = amountField("EdtEinkaufSonstiges");
+    addRow(grid, caption("Label54", QStringLiteral("Sonstige Kosten"), box), EdtEinkaufSonstiges, QStringLiteral("€"));
+    EdtEinkaufSumme = outputField("EdtEinkaufSumme", true);
+    addRow(grid, caption("Label21", QStringLiteral("Summe"), box), EdtEinkaufSumme, QStringLiteral("€"));
+    return box;
+}
+
+QGroupBox *TFrmMain::createFeesGroup()
+{
+    QGroupBox *box = group("GrpKosten", QStringLiteral("Gebühren für Verkäufer"), this);
+    QGridLayout *grid = gridFor(box);
+    grid->setColumnStretch(0, 1);
+    ChkAngebotsgebuehr = new QCheckBox(QStringLiteral("Angebotsgebühr"), box);
+    ChkAngebotsgebuehr->setObjectName(QStringLiteral("ChkAngebotsgebuehr"));
+    ChkAngebotsgebuehr->setToolTip(QStringLiteral("Ob die Angebotsgebühr berechnet werden soll"));
+    ChkAngebotsgebuehr->setChecked(true);
+    EdtAngebot = outputField("EdtAngebot", false);
+    addRow(grid, ChkAngebotsgebuehr, EdtAngebot, QStringLiteral("€"));
+    ChkProvision = new QCheckBox(QStringLiteral("Provision"), box);
+    ChkProvision->setObjectName(QStringLiteral("ChkProvision"));
+    ChkProvision->setToolTip(QStringLiteral("Ob die Provision berechnet werden soll"));
+    ChkProvision->setChecked(true);
+    EdtProvision = outputField("EdtProvision", false);
+    addRow(grid, ChkProvision, EdtProvision, QStringLiteral("€"));
+    EdtSummeGebuehren = outputField("EdtSummeGebuehren", true);
+    addRow(grid, caption("Label15", QStringLiteral("Summe"), box), EdtSummeGebuehren, QStringLiteral("€"));
+    EdtGebuehrenPercent = outputField("EdtGebuehrenPercent", false);
+    addRow(grid, caption("Label34", QStringLiteral("Prozentuale Gebühren"), box), EdtGebuehrenPercent,
+           QStringLiteral("%"));
+    return box;
+}
+
+QGroupBox *TFrmMain::createProfitGroup()
+{
+    QGroupBox *box = group("GrpGewinn", QStringLiteral("Gewinn für Verkäufer"), this);
+    QGridLayout *grid = gridFor(box);
+    grid->setColumnStretch(0, 1);
+    EdtGewinnProArtikel = outputField("EdtGewinnProArtikel", true);
+    addRow(grid, caption("Label50", QStringLiteral("Pro Artikel"), box), EdtGewinnProArtikel, QStringLiteral("€"));
+    EdtGewinn = outputField("EdtGewinn", true);
+    addRow(grid, caption("Label26", QStringLiteral("Gesamt"), box), EdtGewinn, QStringLiteral("€"));
+    EdtGewinnPercent = outputField("EdtGewinnPercent", false);
+    addRow(grid, caption("Label31", QStringLiteral("Prozentualer Gewinn"), box), EdtGewinnPercent, QStringLiteral("%"));
+    return box;
+}
+
+void TFrmMain::connectInputs()
+{
+    for (QLineEdit *field : m_amountFields)
+        connect(field, &QLineEdit::textChanged, this, &TFrmMain::EdtStartChange);
+    // Only the recalculation writes this field, so the call returns at once; it is wired all the same.
+    connect(EdtKaeuferWare, &QLineEdit::textChanged, this, &TFrmMain::EdtStartChange);
+    for (QSpinBox *spin : {EdtArtikelEingestellt, EdtArtikelVerkauft})
+        connect(spin, &QSpinBox::valueChanged, this, &TFrmMain::EdtStartChange);
+    connect(EdtAnzeigeStandard, &QDoubleSpinBox::valueChanged, this, &TFrmMain::EdtStartChange);
+    for (QComboBox *combo : {CbxLaufzeit, CbxKategorie})
+        connect(combo, &QComboBox::currentIndexChanged, this, &TFrmMain::EdtStartChange);
+
+    // Check boxes react to every change of their state, also when a settings file sets them.
+    for (QCheckBox *check : {ChkAngebotsgebuehr, ChkProvision, ChkGaleriePlus, ChkUntertitel, ChkHiddenList, ChkTwoCat,
+                             ChkAnzeigeStandard, ChkPrio, ChkNachnahme})
+        connect(check, &QCheckBox::toggled, this, &TFrmMain::EdtStartChange);
+    // A radio button "clicks" when it becomes checked, by the user or by the program.
+    for (QRadioButton *radio : {RadAuktion, RadFestpreis, RadBrutto})
+        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                EdtStartChange();
+        });
+    connect(RadNetto, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            RadNettoClick();
+    });
+    QList<QRadioButton *> shippingRadios{RadBrief};
+    for (QRadioButton *radio : m_methodRadios)
+        shippingRadios.append(radio);
+    for (QRadioButton *radio : shippingRadios)
+        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                RadBriefClick();
+        });
+
+    connect(BtnVorschlag, &QPushButton::clicked, this, &TFrmMain::BtnVorschlagClick);
+    connect(LblUrl, &TUrlLbl::clicked, this, &TFrmMain::LblUrlClick);
+}
+
+void TFrmMain::fillCategories()
+{
+    // The list shows its entries sorted; the settings files rely on this order.
+    QSignalBlocker blocker(CbxKategorie);
+    CbxKategorie->clear();
+    for (const TCategoryEntry &entry : SortedCategoryEntries()) {
+        const QString name = fromUtf8(entry.Name);
+        CbxKategorie->addItem(name, entry.KategorieTyp);
+        CbxKategorie->setItemData(CbxKategorie->count() - 1, name, Qt::ToolTipRole);
+    }
+    // The drop-down list shows the long paths in full although the box itself is narrow.
+    QAbstractItemView *list = CbxKategorie->view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
+}
+
+// --- recalculation ---
+
+void TFrmMain::EdtStartChange()
+{
+    if (FLockCalculation)
+        return;
+    CalculationLock lock(*this);
+    UpdateInputControls();
+    const TCalcInput input = ReadCalcInput();
+    const TSellerProfile profile = m_frmInfo->SellerProfile();
+    ShowCalcResult(Calculate(input, profile));
+    ++m_recalculationCount;
+}
+
+void TFrmMain::RadNettoClick()
+{
+    EdtStartChange();
+}
+
+void TFrmMain::UpdateInputControls()
+{
+    const bool festpreis = RadFestpreis->isChecked();
+    EdtStart->setEnabled(!festpreis);
+    EdtEnd->setEnabled(!festpreis);
+    CbxLaufzeit->setEnabled(m_frmInfo->ShopType() > stNone);
+    if (festpreis) {
+        EdtStart->clear();
+        EdtEnd->setText(EdtSofortKaufen->text());
+    }
+    LblSofortKaufen->setText(festpreis ? QStringLiteral("Preis") : QStringLiteral("Sofort-Kaufen-Preis"));
+    if (EdtArtikelVerkauft->value() < 0)
+        EdtArtikelVerkauft->setValue(0);
+    // Lowering the maximum clamps the value as well.
+    EdtArtikelVerkauft->setMaximum(EdtArtikelEingestellt->value());
+}
+
+TCalcInput TFrmMain::ReadCalcInput() const
+{
+    const std::string separator = decimalSeparator();
+    TCalcInput input;
+    const QVariant code = CbxKategorie->currentData();
+    input.KategorieTyp = code.isValid() ? code.toInt() : 0;
+    input.Festpreis = RadFestpreis->isChecked();
+    input.Startpreis = readAmount(EdtStart, separator);
+    input.SofortKaufenPreis = readAmount(EdtSofortKaufen, separator);
+    input.Hoechstgebot = readAmount(EdtEnd, separator);
+    input.Mindestpreis = readAmount(EdtMindestpreis, separator);
+    input.ArtikelEingestellt = EdtArtikelEingestellt->value();
+    const std::optional<std::int32_t> sold = ParseInt32(EdtArtikelVerkauft->cleanText().toStdString());
+    input.ArtikelVerkauft = sold ? *sold : 1;
+    input.GaleriePlus = ChkGaleriePlus->isChecked();
+    input.Untertitel = ChkUntertitel->isChecked();
+    input.HiddenList = ChkHiddenList->isChecked();
+    input.TwoCat = ChkTwoCat->isChecked();
+    input.AnzeigeStandard = ChkAnzeigeStandard->isChecked();
+    input.AnzeigeStandardSatz = EdtAnzeigeStandard->value();
+    input.MitAngebotsgebuehr = ChkAngebotsgebuehr->isChecked();
+    input.MitProvision = ChkProvision->isChecked();
+    input.Netto = RadNetto->isChecked();
+    input.ShippingMethod = ShippingMethod();
+    input.Prio = ChkPrio->isChecked() && ChkPrio->isEnabled();
+    input.Nachnahme = ChkNachnahme->isChecked() && ChkNachnahme->isEnabled();
+    input.EinkaufVersand = readAmount(EdtEinkaufVersand, separator);
+    input.EinkaufWare = readAmount(EdtEinkaufWare, separator);
+    input.EinkaufVerpackung = readAmount(EdtEinkaufVerpackung, separator);
+    input.EinkaufSonstiges = readAmount(EdtEinkaufSonstiges, separator);
+    input.KaeuferVersand = readAmount(EdtKaeuferVersand, separator);
+    input.KaeuferSonstiges = readAmount(EdtKaeuferSonstiges, separator);
+    return input;
+}
+
+void TFrmMain::ShowCalcResult(const TCalcResult &Result)
+{
+    const std::string separator = decimalSeparator();
+    auto show = [&separator](QLineEdit *field, const TResultField &value) {
+        const QString text = value ? QString::fromStdString(FormatAmount(*value, separator)) : QString();
+        if (field->text() != text)
+            field->setText(text);
+    };
+    show(EdtEinkaufSumme, Result.EinkaufSumme);
+    show(EdtKaeuferWare, Result.KaeuferWare);
+    show(EdtAngebot, Result.Angebot);
+    // With the free entry the amount stays as the user typed it.
+    if (ShippingMethod() != smFree)
+        show(EdtEinkaufVersand, Result.EinkaufVersand);
+    show(EdtKaeuferSumme, Result.KaeuferSumme);
+    show(EdtProvision, Result.Provision);
+    show(EdtSummeGebuehren, Result.SummeGebuehren);
+    show(EdtGebuehrenPercent, Result.GebuehrenPercent);
+    show(EdtGewinn, Result.Gewinn);
+    show(EdtGewinnProArtikel, Result.GewinnProArtikel);
+    show(EdtGewinnPercent, Result.GewinnPercent);
+}
+
+// --- shipping ---
+
+QRadioButton *TFrmMain::radioFor(TShippingMethod method) const
+{
+    return m_methodRadios[method];
+}
+
+TShippingMethod TFrmMain::ShippingMethod() const
+{
+    if (RadBrief->isChecked()) {
+        for (TShippingMethod letter : {smBriefStd, smBriefKompakt, smBriefGross, smBriefMaxi, smBriefMaxiPlus})
+            if (radioFor(letter)->isChecked())
+                return letter;
+        return smNone;
+    }
+    for (TShippingMethod method : {smWaBue500, smWaBue1000, smPaeckchenS, smPaeckchenM, smPlusPaeckchen, smPaketM,
+                                   smPaketL, smPaketXL, smHermesPaeckchen, smHermesS, smHermesM, smHermesL, smFree})
+        if (radioFor(method)->isChecked())
+            return method;
+    return smNone;
+}
+
+void TFrmMain::SelectShippingMethod(TShippingMethod AMethod)
+{
+    // Checking an unchecked button behaves like the user's click; a checked one stays as it is.
+    if (IsLetter(AMethod)) {
+        RadBrief->setChecked(true);
+        radioFor(AMethod)->setChecked(true);
+        return;
+    }
+    radioFor(AMethod)->setChecked(true);
+}
+
+void TFrmMain::RadBriefClick()
+{
+    const bool letter = RadBrief->isChecked();
+    PnlBrief->setEnabled(letter);
+    setFieldEditable(EdtEinkaufVersand, RadPortoAndere->isChecked());
+    ChkPrio->setEnabled(letter);
+
+    bool hermes = false;
+    bool dhl = false;
+    for (const TShippingMethodInfo &info : ShippingMethods()) {
+        if (IsLetter(info.Method) || !radioFor(info.Method)->isChecked())
+            continue;
+        hermes = hermes || IsHermes(info.Method);
+        dhl = dhl || IsDhl(info.Method);
+    }
+    ChkNachnahme->setEnabled(!RadNoPorto->isChecked() && !RadPortoAndere->isChecked() && !hermes);
+    LblNachnahme->setText(dhl ? QStringLiteral("+6,90 €") : QStringLiteral("+4,40 €"));
+
+    // The info box follows the checked letter size or button; with none checked it keeps its text.
+    const TShippingMethod method = ShippingMethod();
+    const bool known = letter ? method != smNone : (method != smNone || RadNoPorto->isChecked());
+    if (known) {
+        QString text = fromUtf8(ShippingMethodInfo(method).Info);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        LblInfo->setText(text);
+    }
+    EdtStartChange();
+}
+
+void TFrmMain::BtnVorschlagClick()
+{
+    const std::array<QLineEdit *, 4> fields{EdtLaenge, EdtBreite, EdtHoehe, EdtGewicht};
+    std::array<std::int32_t, 4> values{};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        values[i] = ParseInt32(fields[i]->text().toStdString()).value_or(0);
+
+    const TSuggestion suggestion = SuggestShippingMethod(values[0], values[1], values[2], values[3]);
+    if (suggestion.Refusal != srNone) {
+        QLineEdit *focus = EdtLaenge;
+        if (suggestion.Refusal == srIncompleteInput) {
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                if (values[i] == 0) {
+                    focus = fields[i];
+                    break;
+                }
+        } else if (suggestion.Refusal == srWeightExceeded) {
+            focus = EdtGewicht;
+        }
+        focus->setFocus();
+        const TRefusalText text = SuggestionRefusalText(suggestion.Refusal);
+        TaskDialogs::showError(this, fromUtf8(text.Instruction), fromUtf8(text.Content));
+        focus->setFocus();
+        return;
+    }
+    SelectShippingMethod(suggestion.Method);
+}
+
+// --- key filters ---
+
+bool TFrmMain::EdtStartKeyPress(const QString &text) const
+{
+    if (text.size() != 1)
+        return false;
+    const QChar c = text.front();
+    if ((c >= u'0' && c <= u'9') || isClipboardOrBackspace(c))
+        return true;
+    // The separator as the locale has it at the moment of the key.
+    return text == QLocale().decimalPoint();
+}
+
+bool TFrmMain::EdtLaengeKeyPress(const QString &text) const
+{
+    if (text.size() != 1)
+        return false;
+    const QChar c = text.front();
+    return (c >= u'0' && c <= u'9') || isClipboardOrBackspace(c);
+}
+
+bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!passesUnjudged(key)) {
+            auto *field = qobject_cast<QLineEdit *>(watched);
+            if (field && m_amountFields.contains(field) && !EdtStartKeyPress(key->text()))
+                return true;
+            if (field && m_wholeNumberFields.contains(field) && !EdtLaengeKeyPress(key->text()))
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- commands ---
+
+void TFrmMain::ActHelpExecute()
+{
+    Help::showContext(Help::MainWindowContext);
+}
+
+void TFrmMain::ActPortoExecute()
+{
+    const QString path =
+        AppendBackslash(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())) + QStringLiteral("Porto.htm");
+    if (QFileInfo(path).isFile()) {
+        Shell::openPath(path);
+        return;
+    }
+    TaskDialogs::showError(this, QStringLiteral("Portoübersicht nicht verfügbar"),
+                           QStringLiteral("Die Datei %1 ist nicht verfügbar").arg(path));
+}
+
+void TFrmMain::ActShowPDFExecute()
+{
+    const QFileInfo executable(QCoreApplication::applicationFilePath());
+    Shell::openPath(executable.dir().filePath(executable.completeBaseName() + QStringLiteral(".pdf")));
+}
+
+void TFrmMain::ActCategoryMiscExecute()
+{
+    CbxKategorie->setCurrentText(fromUtf8(CategoryMiscName));
+}
+
+void TFrmMain::LblUrlClick()
+{
+    Shell::openUrl(QUrl(LblUrl->text()));
+}
+
+void TFrmMain::ActInfoExecute(QAction *sender)
+{
+    if (sender == ActInfo)
+        m_frmInfo->ShowPage(m_frmInfo->TabInfo());
+    else if (sender == ActSellerOptions)
+        m_frmInfo->ShowPage(m_frmInfo->TabSellerOptions());
+    else if (sender == ActOptions && m_frmInfo->PageControl()->currentWidget() == m_frmInfo->TabInfo())
+        m_frmInfo->ShowPage(m_frmInfo->TabCommon());
+    // Whatever way the dialog closes, its changes count.
+    m_frmInfo->exec();
+    ShowSellerSummary();
+    ApplyTouchMode();
+    EdtStartChange();
+}
+
+// --- seller summary, touch mode, pictures ---
+
+void TFrmMain::ShowSellerSummary()
+{
+    const TVerkaeufertyp type = m_frmInfo->Verkaeufertyp();
+    LblVerkaeufertyp->setText(m_frmInfo->VerkaeufertypText());
+    LblShop->setText(type == vtPrivat ? QStringLiteral("-") : m_frmInfo->ShopTypeText());
+    LblRabatte->setText(QString::fromStdString(
+        SellerRabatteText(type, m_frmInfo->ShopType(), m_frmInfo->Wachstumsrabatt(), RadFestpreis->isChecked())));
+}
+
+void TFrmMain::ApplyTouchMode()
+{
+    const bool touch = m_frmInfo->touchModeIndex() == 1;
+    Look::setTouchMode(this, touch);
+    Look::setTouchMode(m_frmInfo, touch);
+}
+
+void TFrmMain::UpdateImageLists(int ADpi)
+{
+    if (ADpi == 0) {
+        const QScreen *current = screen() ? screen() : QGuiApplication::primaryScreen();
+        ADpi = current ? qRound(96.0 * current->devicePixelRatio()) : 96;
+    }
+    if (m_img16.isEmpty()) {
+        m_img16 = Pictures::imageList(16);
+        m_img24 = Pictures::imageList(24);
+    }
+    if (ADpi > 0) {
+        // Drawn for this density: the pictures keep their own pixel size instead of being rescaled.
+        const qreal ratio = ADpi / 96.0;
+        for (QPixmap &pixmap : m_img16)
+            pixmap.setDevicePixelRatio(ratio);
+        for (QPixmap &pixmap : m_img24)
+            pixmap.setDevicePixelRatio(ratio);
+    }
+    m_imageListSize = ADpi >= 144 ? 24 : 16;
+    const QList<QPixmap> &list = m_imageListSize == 24 ? m_img24 : m_img16;
+    const QList<QAction *> order{ActHelp, ActCheckUpdate, ActInfo,         ActPorto,         ActSave,
+                                 ActLoad, ActOptions,     ActCategoryMisc, ActSellerOptions, ActShowPDF};
+    for (int i = 0; i < order.size(); ++i)
+        order[i]->setIcon(QIcon(list[i]));
+    const int logical = qRound(m_imageListSize / list.front().devicePixelRatio());
+    for (QToolButton *button : findChildren<QToolButton *>())
+        button->setIconSize(QSize(logical, logical));
+}
+
+// --- start-up, shutdown and the weekly update check ---
+
+void TFrmMain::setClock(std::function<QDateTime()> clock)
+{
+    m_clock = std::move(clock);
+}
+
+QDateTime TFrmMain::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+void TFrmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shownOnce && !event->spontaneous()) {
+        m_shownOnce = true;
+        FormShow();
+    }
+}
+
+void TFrmMain::FormShow()
+{
+    constexpr qint64 WeekInMilliseconds = 7LL * 24 * 60 * 60 * 1000;
+    if (!m_frmInfo->AutoCheckUpdates())
+        return;
+    const QDateTime current = now();
+    if (FDatLastUpdateCheck.msecsTo(current) <= WeekInMilliseconds)
+        return;
+    // The time is taken before the check: a failed check also waits another week.
+    FDatLastUpdateCheck = current;
+    QMetaObject::invokeMethod(this, &TFrmMain::WMCheckUpdate, Qt::QueuedConnection);
+}
+
+void TFrmMain::WMCheckUpdate()
+{
+    TvelUpdateCheck::Check(m_padUrl, false);
+}
+
+void TFrmMain::ActCheckUpdateExecute()
+{
+    TvelUpdateCheck::Check(m_padUrl, true);
+}
+
+void TFrmMain::closeEvent(QCloseEvent *event)
+{
+    try {
+        WriteSettings(m_mainIniFileName);
+    } catch (const IniWriteError &error) {
+        // The program still ends; the old settings file stays as it was.
+        showWriteError(error);
+    }
+    QWidget::closeEvent(event);
+}
+
+void TFrmMain::showWriteError(const IniWriteError &error)
+{
+    TaskDialogRequest request;
+    request.kind = TaskDialogKind::Plain;
+    request.icon = TaskDialogIcon::Error;
+    request.content = QString::fromUtf8(error.what());
+    TaskDialogs::show(this, request);
+}

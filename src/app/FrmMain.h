@@ -1,0 +1,238 @@
+#pragma once
+
+#include "calc/Calculation.h"
+#include "shipping/Shipping.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPixmap>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QToolButton;
+class IniWriteError;
+class TFrmInfo;
+class TUrlLbl;
+
+// The main window: every input and result of one fee calculation, the shipping choice with its suggestion and
+// the command strip. Every input change runs the one recalculation EdtStartChange.
+class TFrmMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Creates the window and its settings dialog. The dialog reads AMainIniFileName for its data folder label.
+    explicit TFrmMain(const QString &AMainIniFileName, QWidget *parent = nullptr);
+    ~TFrmMain() override;
+
+    TFrmInfo *FrmInfo() const { return m_frmInfo; }
+    const QString &mainIniFileName() const { return m_mainIniFileName; }
+
+    // Settings files: the main file holds everything, other files the main window's inputs only.
+    void WriteSettings(const QString &AFileName);
+    void ReadSettings(const QString &AFileName);
+    void WriteIniFile();
+
+    // Moment of the last weekly update check.
+    QDateTime DatLastUpdateCheck() const { return FDatLastUpdateCheck; }
+    void setDatLastUpdateCheck(const QDateTime &value) { FDatLastUpdateCheck = value; }
+    // Tests: the clock the weekly check reads, and the address of the update description.
+    void setClock(std::function<QDateTime()> clock);
+    void setPadUrl(const QString &url) { m_padUrl = url; }
+    // The weekly update check, posted by the first showing of the window.
+    void WMCheckUpdate();
+
+    // The recalculation: runs unless a recalculation or a bulk load is already in progress.
+    void EdtStartChange();
+    bool LockCalculation() const { return FLockCalculation; }
+    // How many recalculations have run to the end (for tests and benchmarks).
+    int recalculationCount() const { return m_recalculationCount; }
+
+    void UpdateInputControls();
+    TCalcInput ReadCalcInput() const;
+    void ShowCalcResult(const TCalcResult &Result);
+
+    TShippingMethod ShippingMethod() const;
+    void SelectShippingMethod(TShippingMethod AMethod);
+    void RadBriefClick();
+
+    void ShowSellerSummary();
+    void ApplyTouchMode();
+    void UpdateImageLists(int ADpi);
+    // Pixel size of the pictures the actions currently show (16 or 24).
+    int imageListSize() const { return m_imageListSize; }
+
+    // Sets the lock for a bulk change of many controls (loading a settings file); the destructor releases it.
+    class CalculationLock
+    {
+    public:
+        explicit CalculationLock(TFrmMain &window);
+        ~CalculationLock();
+        CalculationLock(const CalculationLock &) = delete;
+        CalculationLock &operator=(const CalculationLock &) = delete;
+
+    private:
+        TFrmMain &m_window;
+        bool m_previous;
+    };
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void createActions();
+    void createFileDialogs();
+    void showWriteError(const IniWriteError &error);
+    void createCommandStrip();
+    QGroupBox *createSellerGroup();
+    QGroupBox *createOfferGroup();
+    QGroupBox *createOptionsGroup();
+    QGroupBox *createShippingGroup();
+    QGroupBox *createBuyerGroup();
+    QGroupBox *createBasisGroup();
+    QGroupBox *createPurchaseGroup();
+    QGroupBox *createFeesGroup();
+    QGroupBox *createProfitGroup();
+    void connectInputs();
+    void fillCategories();
+
+    QLineEdit *amountField(const char *name);
+    QLineEdit *outputField(const char *name, bool bold);
+    QLineEdit *wholeNumberField(const char *name);
+
+    // Key filters of the amount fields and of the suggestion's whole-number fields.
+    bool EdtStartKeyPress(const QString &text) const;
+    bool EdtLaengeKeyPress(const QString &text) const;
+
+    void RadNettoClick();
+    void BtnVorschlagClick();
+    void ActHelpExecute();
+    void ActPortoExecute();
+    void ActShowPDFExecute();
+    void ActCategoryMiscExecute();
+    void ActInfoExecute(QAction *sender);
+    void ActLoadExecute();
+    void ActSaveExecute();
+    void ActCheckUpdateExecute();
+    void FormShow();
+    QDateTime now() const;
+    void LblUrlClick();
+
+    QRadioButton *radioFor(TShippingMethod method) const;
+    void setFieldEditable(QLineEdit *field, bool editable);
+
+    bool FLockCalculation = false;
+    QDateTime FDatLastUpdateCheck;
+    QString m_mainIniFileName;
+    QString m_padUrl;
+    std::function<QDateTime()> m_clock;
+    bool m_shownOnce = false;
+    QFileDialog *DlgOpenSettings = nullptr;
+    QFileDialog *DlgSaveSettings = nullptr;
+    int m_recalculationCount = 0;
+    int m_imageListSize = 16;
+    TFrmInfo *m_frmInfo = nullptr;
+
+    QList<QPixmap> m_img16;
+    QList<QPixmap> m_img24;
+
+    // Actions of the command table.
+    QAction *ActHelp = nullptr;
+    QAction *ActCheckUpdate = nullptr;
+    QAction *ActInfo = nullptr;
+    QAction *ActPorto = nullptr;
+    QAction *ActSave = nullptr;
+    QAction *ActLoad = nullptr;
+    QAction *ActOptions = nullptr;
+    QAction *ActCategoryMisc = nullptr;
+    QAction *ActSellerOptions = nullptr;
+    QAction *ActShowPDF = nullptr;
+    QList<QAction *> m_actions;
+
+    QWidget *Panel6 = nullptr;
+
+    // Seller summary.
+    QLabel *LblVerkaeufertyp = nullptr;
+    QLabel *LblShop = nullptr;
+    QLabel *LblRabatte = nullptr;
+
+    // Offer.
+    QRadioButton *RadAuktion = nullptr;
+    QRadioButton *RadFestpreis = nullptr;
+    QComboBox *CbxLaufzeit = nullptr;
+    QComboBox *CbxKategorie = nullptr;
+    QSpinBox *EdtArtikelEingestellt = nullptr;
+    QLineEdit *EdtStart = nullptr;
+    QLabel *LblSofortKaufen = nullptr;
+    QLineEdit *EdtSofortKaufen = nullptr;
+    QLineEdit *EdtMindestpreis = nullptr;
+    QSpinBox *EdtArtikelVerkauft = nullptr;
+    QLineEdit *EdtEnd = nullptr;
+
+    // Listing upgrades.
+    QCheckBox *ChkGaleriePlus = nullptr;
+    QCheckBox *ChkUntertitel = nullptr;
+    QCheckBox *ChkHiddenList = nullptr;
+    QCheckBox *ChkTwoCat = nullptr;
+    QCheckBox *ChkAnzeigeStandard = nullptr;
+    QDoubleSpinBox *EdtAnzeigeStandard = nullptr;
+
+    // Shipping.
+    QLineEdit *EdtLaenge = nullptr;
+    QLineEdit *EdtBreite = nullptr;
+    QLineEdit *EdtHoehe = nullptr;
+    QLineEdit *EdtGewicht = nullptr;
+    QPushButton *BtnVorschlag = nullptr;
+    QRadioButton *RadNoPorto = nullptr;
+    QRadioButton *RadPortoAndere = nullptr;
+    QRadioButton *RadBrief = nullptr;
+    QWidget *PnlBrief = nullptr;
+    std::array<QRadioButton *, ShippingMethodCount> m_methodRadios{};
+    QCheckBox *ChkPrio = nullptr;
+    QCheckBox *ChkNachnahme = nullptr;
+    QLabel *LblNachnahme = nullptr;
+    QLabel *LblInfo = nullptr;
+
+    // Buyer, basis, purchase, fees, profit.
+    QLineEdit *EdtKaeuferWare = nullptr;
+    QLineEdit *EdtKaeuferVersand = nullptr;
+    QLineEdit *EdtKaeuferSonstiges = nullptr;
+    QLineEdit *EdtKaeuferSumme = nullptr;
+    QRadioButton *RadNetto = nullptr;
+    QRadioButton *RadBrutto = nullptr;
+    QLineEdit *EdtEinkaufWare = nullptr;
+    QLineEdit *EdtEinkaufVersand = nullptr;
+    QLineEdit *EdtEinkaufVerpackung = nullptr;
+    QLineEdit *EdtEinkaufSonstiges = nullptr;
+    QLineEdit *EdtEinkaufSumme = nullptr;
+    QCheckBox *ChkAngebotsgebuehr = nullptr;
+    QLineEdit *EdtAngebot = nullptr;
+    QCheckBox *ChkProvision = nullptr;
+    QLineEdit *EdtProvision = nullptr;
+    QLineEdit *EdtSummeGebuehren = nullptr;
+    QLineEdit *EdtGebuehrenPercent = nullptr;
+    QLineEdit *EdtGewinnProArtikel = nullptr;
+    QLineEdit *EdtGewinn = nullptr;
+    QLineEdit *EdtGewinnPercent = nullptr;
+
+    TUrlLbl *LblUrl = nullptr;
+
+    QList<QLineEdit *> m_amountFields;
+    QList<QLineEdit *> m_wholeNumberFields;
+};
