@@ -69,8 +69,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Gebühren- und Gewinnrechner für eBay-Verkäufer\n Marvento berechnet Angebotsgebühr, Provision, Versandkosten und Gewinn\n eines eBay-Angebots für private und gewerbliche Verkäufer.")
+set(CPACK_PACKAGE_DESCRIPTION "Marvento berechnet Angebotsgebühr, Provision, Versandkosten und Gewinn eines \
+eBay-Angebots für private und gewerbliche Verkäufer, mit Versandvorschlag, Portoübersicht und Handbuch.")
 # The libraries come from dpkg-shlibdeps; Qt's platform plugins and German translations are loaded at run time
 # and are not seen by it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
