@@ -95,8 +95,8 @@ int hexDigitValue(QChar c)
     return -1;
 }
 
-// Decimal with an optional sign, or "0x" followed by up to 32 bits of hexadecimal digits (0xFFFFFFFF is -1,
-// as the profile readers of the original platform take it).
+// Decimal with an optional sign, or "0x" followed by up to 32 bits of hexadecimal digits, taken as the bits of
+// the integer (0xFFFFFFFF is -1).
 std::optional<int> parseInteger(const QString &text)
 {
     if (text.size() > 2 && text.at(0) == u'0' && (text.at(1) == u'x' || text.at(1) == u'X')) {
