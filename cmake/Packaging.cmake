@@ -31,6 +31,22 @@ install(TARGETS marvento RUNTIME DESTINATION ${MARVENTO_INSTALL_APPDIR})
 install(FILES ${MARVENTO_PORTO_FILE} ${MARVENTO_MANUAL_FILE} DESTINATION ${MARVENTO_INSTALL_APPDIR})
 install(DIRECTORY ${MARVENTO_BIN_DIR}/hilfe DESTINATION ${MARVENTO_INSTALL_APPDIR})
 
+if(WIN32)
+    # The Qt libraries, plugins and translations beside Marvento.exe, copied by Qt's own deployment tool.
+    find_package(Qt6 6.4 REQUIRED COMPONENTS Core)
+    get_target_property(MARVENTO_QMAKE Qt6::qmake IMPORTED_LOCATION)
+    get_filename_component(MARVENTO_QT_BIN ${MARVENTO_QMAKE} DIRECTORY)
+    find_program(MARVENTO_WINDEPLOYQT windeployqt HINTS ${MARVENTO_QT_BIN})
+    if(MARVENTO_WINDEPLOYQT)
+        install(CODE "
+            set(exe \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${MARVENTO_INSTALL_APPDIR}/${MARVENTO_EXE_NAME}.exe\")
+            execute_process(COMMAND \"${MARVENTO_WINDEPLOYQT}\" \"\${exe}\"
+                            COMMAND_ERROR_IS_FATAL ANY)")
+    else()
+        message(WARNING "windeployqt not found: the Qt libraries are not installed beside Marvento.exe")
+    endif()
+endif()
+
 if(UNIX AND NOT APPLE)
     # bin/marvento -> ../lib/marvento/Marvento, made here and installed as the link it is.
     file(RELATIVE_PATH MARVENTO_LINK_TARGET /prefix/${CMAKE_INSTALL_BINDIR}
