@@ -1,18 +1,13 @@
 #include "controls/PathMinimizer.h"
 
+#include "TestSupport.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <vector>
-
-// Readable paths in failure messages (found by argument-dependent lookup, so next to QString's namespace).
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -29,13 +29,7 @@
 
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <vector>
-
-static void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
