@@ -233,6 +233,8 @@ std::string page(std::string_view version)
     writeLabelNotes(out);
     writeExamples(out);
     writeSuggestion(out);
+    out << "<p>Erläuterungen zu den Versandarten und zum Versandvorschlag finden Sie in der "
+           "<a href=\"hilfe/versand.html\">Hilfe</a>.</p>\n";
     out << "<p class=\"hinweis\">Diese Seite wird beim Bau von Marvento " << escapeHtml(version)
         << " aus den Versanddaten des Programms erzeugt.</p>\n</body>\n</html>\n";
     return out.str();

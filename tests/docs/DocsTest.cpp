@@ -157,26 +157,32 @@ TEST(HelpPages, EveryContextOpensAnExistingPage)
 TEST(HelpPages, LinksAndPicturesResolve)
 {
     const QDir helpDir(binDir + u"/hilfe"_s);
-    const QStringList pages = helpDir.entryList({u"*.html"_s}, QDir::Files);
-    ASSERT_FALSE(pages.isEmpty());
+    QStringList documents;
+    for (const QString &page : helpDir.entryList({u"*.html"_s}, QDir::Files))
+        documents << helpDir.filePath(page);
+    ASSERT_FALSE(documents.isEmpty());
+    documents << binDir + u"/Porto.htm"_s;
+
     static const QRegularExpression reference(u"(?:href|src)=\"([^\"]+)\""_s);
     QStringList broken;
-    for (const QString &page : pages) {
-        const QString html = readText(helpDir.filePath(page));
-        EXPECT_FALSE(html.contains(u"@MARVENTO_"_s)) << page.toStdString() << " still holds a placeholder";
+    for (const QString &document : documents) {
+        const QString html = readText(document);
+        const QDir folder = QFileInfo(document).absoluteDir();
+        const QString name = QFileInfo(document).fileName();
+        EXPECT_FALSE(html.contains(u"@MARVENTO_"_s)) << name.toStdString() << " still holds a placeholder";
         for (auto it = reference.globalMatch(html); it.hasNext();) {
             const QString target = it.next().captured(1);
             if (target.startsWith(u"http:"_s) || target.startsWith(u"https:"_s) || target.startsWith(u"mailto:"_s))
                 continue;
             const QString path = target.section(u'#', 0, 0);
             const QString fragment = target.section(u'#', 1);
-            const QString file = path.isEmpty() ? helpDir.filePath(page) : helpDir.absoluteFilePath(path);
+            const QString file = path.isEmpty() ? document : folder.absoluteFilePath(path);
             if (!QFileInfo::exists(file)) {
-                broken << page + u" → "_s + target;
+                broken << name + u" → "_s + target;
                 continue;
             }
             if (!fragment.isEmpty() && !readText(file).contains(u"id=\"%1\""_s.arg(fragment)))
-                broken << page + u" → "_s + target + u" (no such anchor)"_s;
+                broken << name + u" → "_s + target + u" (no such anchor)"_s;
         }
     }
     EXPECT_TRUE(broken.isEmpty()) << broken.join(u"\n"_s).toStdString();
