@@ -112,10 +112,11 @@ QString printableBody(const QString &html, const QString &pageFolder, QTextDocum
     const QRegularExpressionMatch bodyMatch = bodyPattern.match(html);
     QString body = bodyMatch.hasMatch() ? bodyMatch.captured(1) : html;
 
-    // The navigation bar and the page footer belong to the browser view only.
-    static const QRegularExpression screenOnly(u"<(nav|footer)[^>]*>.*?</\\1>"_s,
-                                               QRegularExpression::DotMatchesEverythingOption |
-                                                   QRegularExpression::CaseInsensitiveOption);
+    // The navigation bar, the page footer and blocks marked "nur-bildschirm" (such as a page's list of the other
+    // pages, which the manual's table of contents replaces) belong to the browser view only.
+    static const QRegularExpression screenOnly(
+        u"<(nav|footer)\\b[^>]*>.*?</\\1>|<div class=\"nur-bildschirm\">.*?</div>"_s,
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
     body.remove(screenOnly);
 
     static const QRegularExpression localLink(u"<a\\s+href=\"(?!https?:|mailto:)[^\"]*\"[^>]*>(.*?)</a>"_s,
@@ -156,9 +157,9 @@ QString printableBody(const QString &html, const QString &pageFolder, QTextDocum
 const QString printStyleSheet = uR"(
 body { font-family: "Segoe UI", "Noto Sans", "DejaVu Sans", sans-serif; font-size: 10pt; color: #202020; }
 h1 { font-size: 18pt; color: #12935d; page-break-before: always; margin-top: 0px; margin-bottom: 10px; }
-h2 { font-size: 13pt; color: #1f5fa8; margin-top: 18px; margin-bottom: 5px; }
+h2 { font-size: 13pt; color: #1f5fa8; margin-top: 16px; margin-bottom: 4px; }
 h3 { font-size: 11pt; color: #202020; margin-top: 12px; margin-bottom: 4px; }
-p, li { margin-top: 4px; margin-bottom: 4px; }
+p, li { margin-top: 3px; margin-bottom: 3px; }
 table { border-collapse: collapse; margin-top: 5px; margin-bottom: 8px; }
 th { background-color: #eef3f9; font-weight: bold; }
 th, td { border: 1px solid #c8d0da; padding: 3px; }
