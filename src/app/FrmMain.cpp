@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -151,7 +152,7 @@ TFrmMain::TFrmMain(const QString &AMainIniFileName, QWidget *parent)
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("%s - Auktionsgebührenrechner für eBay"));
 
-    m_frmInfo = new TFrmInfo(AMainIniFileName, this);
+    m_frmInfo = std::make_unique<TFrmInfo>(AMainIniFileName);
 
     createActions();
     createCommandStrip();
@@ -202,6 +203,9 @@ TFrmMain::TFrmMain(const QString &AMainIniFileName, QWidget *parent)
 
     connectInputs();
     move(367, 223);
+    // The fixed size must be known before a stored placement is clamped against the screens.
+    outer->activate();
+    adjustSize();
     FormCreate();
 }
 
@@ -603,6 +607,13 @@ QGroupBox *TFrmMain::createShippingGroup()
     }
     RadNoPorto = m_methodRadios[smNone];
     RadPortoAndere = m_methodRadios[smFree];
+    // Two radio sets: the buttons directly in the group, and the letter sizes. Explicit groups, because
+    // automatic exclusivity would also reach the letter sizes nested below the group.
+    auto *methodSet = new QButtonGroup(box);
+    auto *letterSet = new QButtonGroup(PnlBrief);
+    methodSet->addButton(RadBrief);
+    for (const TShippingMethodInfo &info : ShippingMethods())
+        (IsLetter(info.Method) ? letterSet : methodSet)->addButton(m_methodRadios[info.Method]);
     RadNoPorto->setChecked(true);
     m_methodRadios[smWaBue500]->setToolTip(QStringLiteral("Deutsche Post Waren- & Büchersendung 500"));
     m_methodRadios[smWaBue1000]->setToolTip(QStringLiteral("Deutsche Post Waren- & Büchersendung 1000"));
@@ -817,10 +828,12 @@ void TFrmMain::UpdateInputControls()
         EdtEnd->setText(EdtSofortKaufen->text());
     }
     LblSofortKaufen->setText(festpreis ? QStringLiteral("Preis") : QStringLiteral("Sofort-Kaufen-Preis"));
+    // Items sold never exceed the items listed. The spin edit keeps its design maximum, so a larger number
+    // can be typed and is brought back here, as the user expects from the other fields.
     if (EdtArtikelVerkauft->value() < 0)
         EdtArtikelVerkauft->setValue(0);
-    // Lowering the maximum clamps the value as well.
-    EdtArtikelVerkauft->setMaximum(EdtArtikelEingestellt->value());
+    if (EdtArtikelVerkauft->value() > EdtArtikelEingestellt->value())
+        EdtArtikelVerkauft->setValue(EdtArtikelEingestellt->value());
 }
 
 TCalcInput TFrmMain::ReadCalcInput() const
@@ -1072,7 +1085,7 @@ void TFrmMain::ApplyTouchMode()
 {
     const bool touch = m_frmInfo->touchModeIndex() == 1;
     Look::setTouchMode(this, touch);
-    Look::setTouchMode(m_frmInfo, touch);
+    Look::setTouchMode(m_frmInfo.get(), touch);
 }
 
 void TFrmMain::UpdateImageLists(int ADpi)

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -38,7 +39,7 @@ public:
     explicit TFrmMain(const QString &AMainIniFileName, QWidget *parent = nullptr);
     ~TFrmMain() override;
 
-    TFrmInfo *FrmInfo() const { return m_frmInfo; }
+    TFrmInfo *FrmInfo() const { return m_frmInfo.get(); }
     const QString &mainIniFileName() const { return m_mainIniFileName; }
 
     // Settings files: the main file holds everything, other files the main window's inputs only.
@@ -147,7 +148,8 @@ private:
     QFileDialog *DlgSaveSettings = nullptr;
     int m_recalculationCount = 0;
     int m_imageListSize = 16;
-    TFrmInfo *m_frmInfo = nullptr;
+    // The settings dialog is a window of its own, not a child: its controls never mix with this window's.
+    std::unique_ptr<TFrmInfo> m_frmInfo;
 
     QList<QPixmap> m_img16;
     QList<QPixmap> m_img24;

@@ -4,10 +4,17 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+// The pictures live in the resources of a static library; make sure they are registered before use.
+static void initResources()
+{
+    Q_INIT_RESOURCE(marvento);
+}
+
 namespace Pictures {
 
 QPixmap render(const QString &resource, int pixels)
 {
+    initResources();
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QSvgRenderer renderer(resource);

@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -193,6 +194,12 @@ void uncheckRadio(QRadioButton *radio)
 {
     if (!radio->isChecked())
         return;
+    if (QButtonGroup *set = radio->group()) {
+        set->setExclusive(false);
+        radio->setChecked(false);
+        set->setExclusive(true);
+        return;
+    }
     radio->setAutoExclusive(false);
     radio->setChecked(false);
     radio->setAutoExclusive(true);
@@ -242,7 +249,7 @@ void TFrmMain::WriteSettings(const QString &AFileName)
             if (qstrcmp(key.key, "RadTouchMode") == 0)
                 ini.writeInteger(SectionInfo, QStringLiteral("RadTouchMode"), m_frmInfo->touchModeIndex());
             else
-                writeKey(m_frmInfo, key);
+                writeKey(m_frmInfo.get(), key);
         }
     }
     ini.save();
@@ -306,8 +313,6 @@ void TFrmMain::ReadSettings(const QString &AFileName)
             }
         };
 
-        // Items sold may exceed the items listed before the load; the recalculation narrows it again.
-        EdtArtikelVerkauft->setMaximum(9999);
         for (const char *name : InputReadOrder)
             readKey(this, keyNamed(InputKeys, name));
 
@@ -318,7 +323,7 @@ void TFrmMain::ReadSettings(const QString &AFileName)
                         ini.readInteger(SectionInfo, QStringLiteral("RadTouchMode"), m_frmInfo->touchModeIndex()));
                     continue;
                 }
-                readKey(m_frmInfo, keyNamed(DialogKeys, name));
+                readKey(m_frmInfo.get(), keyNamed(DialogKeys, name));
                 if (qstrcmp(name, "ChkAutoCheckUpdates") == 0)
                     FDatLastUpdateCheck = ini.readDateTime(SectionMain, QStringLiteral("DatLastUpdateCheck"), now());
             }

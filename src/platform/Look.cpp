@@ -4,7 +4,10 @@
 #include <QFont>
 #include <QLayout>
 #include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QVariant>
 #include <QWidget>
 
@@ -12,18 +15,98 @@ namespace {
 
 const char *const TouchProperty = "marventoTouchMode";
 const char *const DesktopFontProperty = "marventoDesktopFont";
-const char *const DesktopStyleSheetProperty = "marventoDesktopStyleSheet";
 
-const QString &touchStyleSheet()
+constexpr double TouchFontFactor = 1.3;
+constexpr int TouchControlHeight = 32;
+constexpr int TouchIndicator = 20;
+constexpr int TouchSpinButtonWidth = 24;
+
+// Fusion with finger-sized controls: taller edits, combo boxes, spin boxes and buttons, larger check and radio
+// indicators and wider spin buttons. Painting stays Fusion's, so the look is the same as on the desktop.
+class TouchStyle : public QProxyStyle
 {
-    static const QString sheet =
-        QStringLiteral("QLineEdit, QComboBox, QAbstractSpinBox { min-height: 30px; }"
-                       "QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { width: 26px; }"
-                       "QCheckBox::indicator, QRadioButton::indicator { width: 22px; height: 22px; }"
-                       "QPushButton { min-height: 34px; padding: 0 12px; }"
-                       "QToolButton { min-width: 34px; min-height: 34px; }"
-                       "QTabBar::tab { min-height: 34px; padding: 0 10px; }");
-    return sheet;
+public:
+    TouchStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return TouchIndicator;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        switch (type) {
+        case CT_LineEdit:
+        case CT_ComboBox:
+        case CT_PushButton:
+            result.setHeight(qMax(result.height(), TouchControlHeight));
+            break;
+        case CT_SpinBox:
+            result.setHeight(qMax(result.height(), TouchControlHeight));
+            result.setWidth(result.width() + 2 * TouchSpinButtonWidth / 3);
+            break;
+        case CT_TabBarTab:
+            result.setHeight(qMax(result.height(), TouchControlHeight));
+            result.setWidth(result.width() + 8);
+            break;
+        case CT_CheckBox:
+        case CT_RadioButton:
+            result.setHeight(qMax(result.height(), TouchIndicator + 6));
+            break;
+        default:
+            break;
+        }
+        return result;
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+                         const QWidget *widget) const override
+    {
+        if (control == CC_SpinBox) {
+            const QRect frame = option->rect;
+            const int buttons = frame.right() - TouchSpinButtonWidth + 1;
+            switch (sub) {
+            case SC_SpinBoxUp:
+                return QRect(buttons, frame.top(), TouchSpinButtonWidth, frame.height() / 2);
+            case SC_SpinBoxDown:
+                return QRect(buttons, frame.top() + frame.height() / 2, TouchSpinButtonWidth,
+                             frame.height() - frame.height() / 2);
+            case SC_SpinBoxEditField:
+                return QRect(frame.left() + 3, frame.top() + 2, buttons - frame.left() - 4, frame.height() - 4);
+            default:
+                break;
+            }
+        }
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+};
+
+QStyle *touchStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style)
+        style = new TouchStyle;
+    return style;
+}
+
+void setStyleOnTree(QWidget *window, QStyle *style)
+{
+    window->setStyle(style);
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        // Windows of their own (dialogs, drop-down lists) follow their own mode.
+        if (!child->isWindow())
+            child->setStyle(style);
+    }
 }
 
 } // namespace
@@ -73,13 +156,12 @@ void setTouchMode(QWidget *window, bool touch)
         return;
     if (touch) {
         window->setProperty(DesktopFontProperty, window->font());
-        window->setProperty(DesktopStyleSheetProperty, window->styleSheet());
         QFont font = window->font();
-        font.setPointSizeF(font.pointSizeF() * 1.3);
+        font.setPointSizeF(font.pointSizeF() * TouchFontFactor);
         window->setFont(font);
-        window->setStyleSheet(window->styleSheet() + touchStyleSheet());
+        setStyleOnTree(window, touchStyle());
     } else {
-        window->setStyleSheet(window->property(DesktopStyleSheetProperty).toString());
+        setStyleOnTree(window, nullptr);
         window->setFont(window->property(DesktopFontProperty).value<QFont>());
     }
     window->setProperty(TouchProperty, touch);

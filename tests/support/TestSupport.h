@@ -7,6 +7,13 @@
 #include <QUrl>
 
 #include <deque>
+#include <ostream>
+
+// Readable QStrings in test failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 // Records every task dialog instead of showing it and answers with queued buttons (default: the dialog's
 // default button). Restores the real presenter when it goes out of scope.

@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, ItemsSoldNeverExceedsItemsListed)
     auto *listed = child<QSpinBox>("EdtArtikelEingestellt");
     auto *sold = child<QSpinBox>("EdtArtikelVerkauft");
     listed->setValue(5);
-    sold->lineEdit()->selectAll();
+    sold->findChild<QLineEdit *>()->selectAll();
     QTest::keyClicks(sold, QStringLiteral("7"));
     EXPECT_EQ(sold->value(), 5);
     listed->setValue(2);
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, ItemsSoldZeroLeavesProfitEmpty)
     type("EdtEnd", QStringLiteral("100"));
     type("EdtKaeuferVersand", QStringLiteral("5"));
     auto *sold = child<QSpinBox>("EdtArtikelVerkauft");
-    sold->lineEdit()->selectAll();
+    sold->findChild<QLineEdit *>()->selectAll();
     QTest::keyClicks(sold, QStringLiteral("0"));
     EXPECT_EQ(text("EdtKaeuferWare"), u"0,00");
     EXPECT_EQ(text("EdtKaeuferSumme"), u"5,00");
@@ -336,7 +336,7 @@ TEST_F(MainWindowTest, AmountFilterFollowsTheLocaleAtTheMomentOfTheKey)
         {QLocale(QLocale::German, QLocale::Germany), "12.50", "1250"},
         {QLocale(QLocale::German, QLocale::Germany), "-5", "5"},
         {QLocale(QLocale::German, QLocale::Germany), "1,2,3", "1,2,3"},
-        {QLocale(QLocale::German, QLocale::Germany), "a€b7", "7"},
+        {QLocale(QLocale::German, QLocale::Germany), "a b7", "7"},
         {QLocale(QLocale::English, QLocale::UnitedStates), "12.50", "12.50"},
         {QLocale(QLocale::English, QLocale::UnitedStates), "12,50", "1250"},
     };
@@ -348,6 +348,14 @@ TEST_F(MainWindowTest, AmountFilterFollowsTheLocaleAtTheMomentOfTheKey)
             EXPECT_EQ(text(name), QString::fromUtf8(c.shown)) << name << " " << c.typed;
         }
     }
+}
+
+TEST_F(MainWindowTest, CharactersAboveLatin1AreSwallowed)
+{
+    QLineEdit *start = edit("EdtStart");
+    QTest::sendKeyEvent(QTest::Click, start, Qt::Key_unknown, QStringLiteral("€"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, start, Qt::Key_unknown, QStringLiteral("٣"), Qt::NoModifier);
+    EXPECT_TRUE(start->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, WholeNumberFilterRefusesSeparatorsAndSigns)
@@ -485,7 +493,8 @@ TEST_F(MainWindowTest, DocumentCommandsOpenFilesBesideTheProgram)
     click("cxButton5");
     ASSERT_EQ(shell.urls().size(), 2);
     const QFileInfo executable(QCoreApplication::applicationFilePath());
-    EXPECT_EQ(shell.urls().at(1).toLocalFile(), QDir(programDir).filePath(executable.completeBaseName() + u".pdf"));
+    EXPECT_EQ(shell.urls().at(1).toLocalFile(),
+              QDir(programDir).filePath(executable.completeBaseName() + QStringLiteral(".pdf")));
     EXPECT_EQ(dialogs.requests().size(), 1); // no message of its own for the manual
 
     click("cxButton3");

@@ -1,0 +1,541 @@
+#include "TestSupport.h"
+#include "TinyHttpServer.h"
+
+#include "app/FrmMain.h"
+#include "app/velGlobals.h"
+#include "dialogs/FrmInfo.h"
+#include "platform/IniFile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void waitFor(const std::function<bool()> &condition)
+{
+    for (int i = 0; i < 400 && !condition(); ++i)
+        QTest::qWait(25);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+// Every key of the main window's inputs, in the order the files hold them.
+const char *const InputKeyNames[] = {
+    "RadAuktion",
+    "RadFestpreis",
+    "CbxLaufzeit",
+    "CbxKategorie",
+    "EdtStart",
+    "EdtSofortKaufen",
+    "EdtArtikelEingestellt",
+    "EdtArtikelVerkauft",
+    "EdtEnd",
+    "EdtMindestpreis",
+    "ChkUntertitel",
+    "ChkGaleriePlus",
+    "ChkHiddenList",
+    "ChkTwoCat",
+    "ChkAnzeigeStandard",
+    "EdtAnzeigeStandard",
+    "EdtEinkaufWare",
+    "EdtEinkaufVersand",
+    "EdtEinkaufVerpackung",
+    "EdtEinkaufSonstiges",
+    "EdtKaeuferVersand",
+    "EdtKaeuferSonstiges",
+    "RadNetto",
+    "RadBrutto",
+    "ChkAngebotsgebuehr",
+    "ChkProvision",
+    "RadNoPorto",
+    "RadBrief",
+    "RadDPWaBue500",
+    "RadDPWaBue1000",
+    "RadBriefStd",
+    "RadBriefKompakt",
+    "RadBriefGross",
+    "RadBriefMaxi",
+    "RadBriefMaxiPlus",
+    "RadPaeckchenS",
+    "RadPaeckchenM",
+    "RadPlusPaeckchen",
+    "RadPaketM",
+    "RadPaketL",
+    "RadPaketXL",
+    "RadPortoAndere",
+    "ChkPrio",
+    "ChkNachnahme",
+    "RadHermesPaeckchen",
+    "RadHermesS",
+    "RadHermesM",
+    "RadHermesL",
+};
+
+QStringList keysOf(const QByteArray &content)
+{
+    QStringList keys;
+    for (const QByteArray &line : content.split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq > 0 && !line.startsWith(';'))
+            keys.append(QString::fromUtf8(line.left(eq)));
+    }
+    return keys;
+}
+
+class WindowSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_main = m_dir.filePath(QStringLiteral("Marvento.ini"));
+    }
+
+    std::unique_ptr<TFrmMain> openWindow()
+    {
+        auto window = std::make_unique<TFrmMain>(m_main);
+        window->setPadUrl(QStringLiteral("http://127.0.0.1:1/pad/marvento.xml"));
+        return window;
+    }
+
+    template <typename T>
+    static T *child(QObject *owner, const char *name)
+    {
+        T *widget = owner->findChild<T *>(QLatin1StringView(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // Puts every stored control of both windows into a state that differs from its default.
+    static void changeEverything(TFrmMain &window)
+    {
+        TFrmInfo *info = window.FrmInfo();
+        child<QComboBox>(info, "CbxVerkaeufertyp")->setCurrentIndex(1);
+        child<QComboBox>(info, "CbxShopType")->setCurrentIndex(4);
+        child<QDoubleSpinBox>(info, "EdtWachstum")->setValue(42.5);
+        child<QCheckBox>(info, "ChkAutoCheckUpdates")->setChecked(false);
+        info->setTouchModeIndex(1);
+        const std::pair<const char *, const char *> rates[] = {
+            {"CbxUStSatzEinkaufVersandEbay", "19"}, {"CbxUStSatzEinkaufVersandDP", "7"},
+            {"CbxUStSatzEinkaufVersandDHL", "19"},  {"CbxUStSatzEinkaufVersandHermes", "5"},
+            {"CbxUStSatzVerkaufArtikel", "19"},     {"CbxUStSatzVerkaufVersand", "0"}};
+        for (const auto &[name, rate] : rates)
+            child<QComboBox>(info, name)->setEditText(QString::fromUtf8(rate));
+
+        child<QRadioButton>(&window, "RadFestpreis")->setChecked(true);
+        child<QComboBox>(&window, "CbxLaufzeit")->setCurrentIndex(2);
+        child<QComboBox>(&window, "CbxKategorie")->setCurrentText(QStringLiteral("Münzen"));
+        child<QSpinBox>(&window, "EdtArtikelEingestellt")->setValue(12);
+        child<QSpinBox>(&window, "EdtArtikelVerkauft")->setValue(7);
+        const std::pair<const char *, const char *> texts[] = {
+            {"EdtSofortKaufen", "49,90"},  {"EdtMindestpreis", "20"},      {"EdtEinkaufWare", "12,5"},
+            {"EdtEinkaufVerpackung", "1"}, {"EdtEinkaufSonstiges", "0,3"}, {"EdtKaeuferVersand", "4,99"},
+            {"EdtKaeuferSonstiges", "2"}};
+        for (const auto &[name, text] : texts)
+            child<QLineEdit>(&window, name)->setText(QString::fromUtf8(text));
+        for (const char *name : {"ChkUntertitel", "ChkGaleriePlus", "ChkHiddenList", "ChkTwoCat", "ChkAnzeigeStandard",
+                                 "ChkPrio", "ChkNachnahme"})
+            child<QCheckBox>(&window, name)->setChecked(true);
+        for (const char *name : {"ChkAngebotsgebuehr", "ChkProvision"})
+            child<QCheckBox>(&window, name)->setChecked(false);
+        child<QDoubleSpinBox>(&window, "EdtAnzeigeStandard")->setValue(7.5);
+        child<QRadioButton>(&window, "RadNetto")->setChecked(true);
+        child<QRadioButton>(&window, "RadBriefMaxi")->setChecked(true);
+        child<QRadioButton>(&window, "RadPaketL")->setChecked(true);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_main;
+};
+
+TEST_F(WindowSettingsTest, EveryKeySurvivesARestart)
+{
+    QByteArray first;
+    {
+        auto window = openWindow();
+        changeEverything(*window);
+        window->WriteSettings(m_main);
+        first = readAll(m_main);
+    }
+    {
+        auto window = openWindow();
+        window->WriteSettings(m_main);
+        // The outer size follows the display mode (touch mode was stored), everything else reads back as written.
+        auto withoutSize = [](const QByteArray &content) {
+            QStringList lines = QString::fromUtf8(content).split(u'\n');
+            lines.removeIf(
+                [](const QString &line) { return line.startsWith(u"Width=") || line.startsWith(u"Height="); });
+            return lines;
+        };
+        EXPECT_EQ(withoutSize(readAll(m_main)), withoutSize(first));
+
+        TFrmInfo *info = window->FrmInfo();
+        EXPECT_EQ(info->Verkaeufertyp(), vtGewerblich);
+        EXPECT_EQ(info->ShopType(), stPlatin);
+        EXPECT_DOUBLE_EQ(child<QDoubleSpinBox>(info, "EdtWachstum")->value(), 42.5);
+        EXPECT_FALSE(info->AutoCheckUpdates());
+        EXPECT_EQ(info->touchModeIndex(), 1);
+        EXPECT_EQ(child<QComboBox>(window.get(), "CbxKategorie")->currentText(), u"Münzen");
+        EXPECT_EQ(window->ShippingMethod(), smPaketL);
+        EXPECT_TRUE(child<QRadioButton>(window.get(), "RadBriefMaxi")->isChecked());
+        EXPECT_EQ(child<QSpinBox>(window.get(), "EdtArtikelVerkauft")->value(), 7);
+        EXPECT_EQ(child<QLineEdit>(window.get(), "EdtEnd")->text(), u"49,90");
+        EXPECT_DOUBLE_EQ(info->SellerProfile().UStSatzEinkaufVersandHermes, 5.0);
+    }
+    const QStringList keys = keysOf(first);
+    EXPECT_EQ(keys.size(), 65);
+    EXPECT_EQ(keys.mid(0, 6),
+              (QStringList{QStringLiteral("WindowState"), QStringLiteral("Left"), QStringLiteral("Top"),
+                           QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("DatLastUpdateCheck")}));
+}
+
+TEST_F(WindowSettingsTest, SavedFileHoldsTheInputsOnlyAndLoadingLeavesTheProfileAlone)
+{
+    const QString saved = m_dir.filePath(QStringLiteral("Angebot.mvs"));
+    {
+        auto window = openWindow();
+        changeEverything(*window);
+        window->WriteSettings(saved);
+    }
+    const QByteArray content = readAll(saved);
+    QStringList expected;
+    for (const char *key : InputKeyNames)
+        expected.append(QLatin1StringView(key));
+    EXPECT_EQ(keysOf(content), expected);
+    EXPECT_TRUE(content.startsWith("[FrmMain]"));
+    EXPECT_FALSE(content.contains("[FrmInfo]"));
+
+    auto window = openWindow();
+    const QPoint position = window->pos();
+    window->ReadSettings(saved);
+    EXPECT_EQ(window->FrmInfo()->Verkaeufertyp(), vtPrivat);
+    EXPECT_EQ(window->FrmInfo()->ShopType(), stNone);
+    EXPECT_TRUE(window->FrmInfo()->AutoCheckUpdates());
+    EXPECT_EQ(window->pos(), position);
+    EXPECT_EQ(window->ShippingMethod(), smPaketL);
+    EXPECT_EQ(child<QLineEdit>(window.get(), "EdtKaeuferVersand")->text(), u"4,99");
+    // One recalculation after the load shows the loaded inputs.
+    EXPECT_EQ(child<QLineEdit>(window.get(), "EdtKaeuferWare")->text(), u"349,30");
+}
+
+TEST_F(WindowSettingsTest, HandEditedValues)
+{
+    const QString file = m_dir.filePath(QStringLiteral("hand.mvs"));
+    writeAll(file, "; written by hand\n"
+                   "[frmmain]\n"
+                   "radauktion = 1\n"
+                   "RadFestpreis=1\n"
+                   "ChkUntertitel=True\n"
+                   "ChkGaleriePlus=2\n"
+                   "ChkHiddenList=0x10\n"
+                   "ChkTwoCat=  \"1\"  \n"
+                   "RadBrief=1\n"
+                   "RadBriefStd=0\n"
+                   "RadBriefKompakt=0\n"
+                   "RadBriefGross=0\n"
+                   "RadBriefMaxi=0\n"
+                   "RadBriefMaxiPlus=0\n"
+                   "EdtSofortKaufen=10\n"
+                   "CbxKategorie=999\n");
+    auto window = openWindow();
+    child<QComboBox>(window.get(), "CbxLaufzeit")->setCurrentIndex(2);
+    child<QLineEdit>(window.get(), "EdtStart")->setText(QStringLiteral("3"));
+    child<QCheckBox>(window.get(), "ChkUntertitel")->setChecked(true);
+    window->ReadSettings(file);
+
+    EXPECT_TRUE(child<QRadioButton>(window.get(), "RadFestpreis")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(window.get(), "RadAuktion")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(window.get(), "ChkUntertitel")->isChecked()); // "True" keeps the state
+    EXPECT_TRUE(child<QCheckBox>(window.get(), "ChkGaleriePlus")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(window.get(), "ChkHiddenList")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(window.get(), "ChkTwoCat")->isChecked());
+    EXPECT_EQ(child<QComboBox>(window.get(), "CbxLaufzeit")->currentIndex(), 0); // missing: first item
+    EXPECT_EQ(child<QComboBox>(window.get(), "CbxKategorie")->currentIndex(), -1);
+    EXPECT_TRUE(child<QRadioButton>(window.get(), "RadBrief")->isChecked());
+    EXPECT_EQ(window->ShippingMethod(), smNone);
+    EXPECT_TRUE(child<QLineEdit>(window.get(), "EdtEinkaufVersand")->text().isEmpty());
+    EXPECT_EQ(child<QLineEdit>(window.get(), "EdtKaeuferWare")->text(), u"10,00");
+    EXPECT_TRUE(child<QLineEdit>(window.get(), "EdtStart")->text().isEmpty()); // fixed price empties it
+}
+
+TEST_F(WindowSettingsTest, MissingStartPriceKeepsTheScreen)
+{
+    const QString file = m_dir.filePath(QStringLiteral("partial.mvs"));
+    writeAll(file, "[FrmMain]\nEdtEnd=7\n");
+    auto window = openWindow();
+    child<QLineEdit>(window.get(), "EdtStart")->setText(QStringLiteral("2,5"));
+    window->ReadSettings(file);
+    EXPECT_EQ(child<QLineEdit>(window.get(), "EdtStart")->text(), u"2,5");
+    EXPECT_EQ(child<QLineEdit>(window.get(), "EdtEnd")->text(), u"7");
+}
+
+TEST_F(WindowSettingsTest, WritingKeepsUnknownKeysAndCommentsByteForByte)
+{
+    const QByteArray original = "; Marvento\r\n"
+                                "[Fremd]\r\n"
+                                "Schluessel = \"Wert mit Leerzeichen\"\r\n"
+                                "\r\n"
+                                "[FrmMain]\r\n"
+                                "; Kommentar in der Sektion\r\n"
+                                "Unbekannt=42\r\n"
+                                "EdtStart=1\r\n";
+    writeAll(m_main, original);
+    {
+        auto window = openWindow();
+        EXPECT_EQ(child<QLineEdit>(window.get(), "EdtStart")->text(), u"1");
+        window->close();
+    }
+    const QByteArray written = readAll(m_main);
+    EXPECT_TRUE(written.startsWith("; Marvento\r\n[Fremd]\r\nSchluessel = \"Wert mit Leerzeichen\"\r\n\r\n"
+                                   "[FrmMain]\r\n; Kommentar in der Sektion\r\nUnbekannt=42\r\nEdtStart=1\r\n"));
+    EXPECT_EQ(keysOf(written).size(), 65 + 2);
+}
+
+TEST_F(WindowSettingsTest, MainFileIsRecognisedWithoutRegardToCase)
+{
+    auto window = openWindow();
+    const QString upper = m_dir.filePath(QStringLiteral("MARVENTO.INI"));
+    window->WriteSettings(upper);
+    EXPECT_EQ(keysOf(readAll(upper)).size(), 65);
+}
+
+TEST_F(WindowSettingsTest, FirstStartUsesDefaultsAndClosingWritesTheFile)
+{
+    ASSERT_FALSE(QFile::exists(m_main));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    auto window = openWindow();
+    EXPECT_GE(window->DatLastUpdateCheck(), before);
+    EXPECT_EQ(child<QComboBox>(window.get(), "CbxKategorie")->currentText(), u"Sonstige Kategorien");
+    EXPECT_EQ(child<QComboBox>(window.get(), "CbxLaufzeit")->currentIndex(), 0);
+    EXPECT_EQ(child<QLineEdit>(window.get(), "EdtKaeuferWare")->text(), u"0,00");
+    window->show();
+    window->close();
+    EXPECT_EQ(keysOf(readAll(m_main)).size(), 65);
+}
+
+TEST_F(WindowSettingsTest, FailedWriteAtCloseReportsAndKeepsNothingHalfWritten)
+{
+    m_main = m_dir.filePath(QStringLiteral("fehlt/Marvento.ini"));
+    TaskDialogRecorder dialogs;
+    {
+        auto window = openWindow();
+        window->show();
+        EXPECT_TRUE(window->close()); // the program still ends
+    }
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests().front().content, QStringLiteral("In %1 kann nicht geschrieben werden").arg(m_main));
+    EXPECT_FALSE(QFile::exists(m_main));
+}
+
+TEST_F(WindowSettingsTest, FailedSaveLeavesTheOldFileIntact)
+{
+    // A folder where the file should be: nothing can replace it, also not as root.
+    const QString blocked = m_dir.filePath(QStringLiteral("blockiert.mvs"));
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("blockiert.mvs")));
+    auto window = openWindow();
+    EXPECT_THROW(window->WriteSettings(blocked), IniWriteError);
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+}
+
+TEST_F(WindowSettingsTest, LoadAndSaveCommandsUseTheFileDialogs)
+{
+    TaskDialogRecorder dialogs;
+    auto window = openWindow();
+    window->show();
+    child<QLineEdit>(window.get(), "EdtEinkaufWare")->setText(QStringLiteral("8,15"));
+
+    // Answers the next file dialog as soon as it is open: chooses `file`, or cancels when it is empty.
+    auto answerDialog = [](const QString &file) {
+        auto *poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, file] {
+            QFileDialog *dialog = nullptr;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *candidate = qobject_cast<QFileDialog *>(widget); candidate && candidate->isVisible())
+                    dialog = candidate;
+            if (!dialog)
+                return;
+            poll->deleteLater();
+            poll->stop();
+            if (file.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            // Type the name as a user would and press Enter.
+            const QFileInfo info(file);
+            dialog->setDirectory(info.absolutePath());
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->clear();
+            QTest::keyClicks(name, info.fileName());
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        poll->start();
+    };
+
+    const QString chosen = m_dir.filePath(QStringLiteral("szenario"));
+    answerDialog(chosen);
+    QTest::mouseClick(child<QAbstractButton>(window.get(), "cxButton9"), Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(chosen + QStringLiteral(".mvs"))); // the default suffix is added
+    EXPECT_FALSE(readAll(chosen + QStringLiteral(".mvs")).contains("CbxShopType"));
+
+    child<QLineEdit>(window.get(), "EdtEinkaufWare")->setText(QStringLiteral("1"));
+    answerDialog(QString());
+    QTest::mouseClick(child<QAbstractButton>(window.get(), "cxButton8"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(window.get(), "EdtEinkaufWare")->text(), u"1"); // cancel does nothing
+
+    answerDialog(chosen + QStringLiteral(".mvs"));
+    QTest::mouseClick(child<QAbstractButton>(window.get(), "cxButton8"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(window.get(), "EdtEinkaufWare")->text(), u"8,15");
+    EXPECT_TRUE(dialogs.requests().isEmpty());
+}
+
+TEST_F(WindowSettingsTest, MutatedFilesNeverCrashOrShowInfinity)
+{
+    // Start from a complete file and damage it in many ways.
+    {
+        auto window = openWindow();
+        changeEverything(*window);
+        window->WriteSettings(m_main);
+    }
+    const QByteArray seed = readAll(m_main);
+    const QByteArray junk[] = {"",     "-", "1e999", "nan", "inf",   "0x",  "0xFFFFFFFF", "99999999999",
+                               "-1",   "2", "\"",    "'",   "=",     "[",   ",,,",        "1,2,3",
+                               "\xc3", "€", "9999",  "-5",  "1.5e3", "abc", "  ",         "1e308"};
+    QRandomGenerator random(20261213);
+    auto window = openWindow();
+    const QString mutated = m_dir.filePath(QStringLiteral("mutated.ini"));
+    for (int round = 0; round < 2000; ++round) {
+        QList<QByteArray> lines = seed.split('\n');
+        const int edits = 1 + static_cast<int>(random.bounded(6));
+        for (int e = 0; e < edits; ++e) {
+            QByteArray &line = lines[static_cast<int>(random.bounded(lines.size()))];
+            const int eq = line.indexOf('=');
+            switch (random.bounded(4)) {
+            case 0:
+                if (eq > 0)
+                    line = line.left(eq + 1) + junk[random.bounded(static_cast<int>(std::size(junk)))];
+                break;
+            case 1:
+                line.clear();
+                break;
+            case 2:
+                line.insert(static_cast<int>(random.bounded(line.size() + 1)),
+                            junk[random.bounded(static_cast<int>(std::size(junk)))]);
+                break;
+            default:
+                lines.swapItemsAt(static_cast<int>(random.bounded(lines.size())),
+                                  static_cast<int>(random.bounded(lines.size())));
+                break;
+            }
+        }
+        writeAll(mutated, lines.join('\n'));
+        window->ReadSettings(mutated);
+        // Inputs show what the file holds; every field the program computes must stay a number or empty.
+        for (QLineEdit *field : window->findChildren<QLineEdit *>()) {
+            if (!field->isReadOnly())
+                continue;
+            const QString text = field->text().toLower();
+            ASSERT_FALSE(text.contains(u"inf") || text.contains(u"nan"))
+                << field->objectName().toStdString() << " " << text.toStdString() << " round " << round;
+        }
+    }
+}
+
+class WeeklyCheckTest : public WindowSettingsTest
+{
+protected:
+    // Opens the window with the last check `age` before the fixed clock and shows it.
+    std::unique_ptr<TFrmMain> showWindow(qint64 ageSeconds, bool autoCheck)
+    {
+        auto window = openWindow();
+        window->FrmInfo()->findChild<QCheckBox *>(QStringLiteral("ChkAutoCheckUpdates"))->setChecked(autoCheck);
+        window->setClock([this] { return m_now; });
+        window->setDatLastUpdateCheck(m_now.addSecs(-ageSeconds));
+        window->show();
+        return window;
+    }
+
+    const QDateTime m_now = QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0));
+};
+
+TEST_F(WeeklyCheckTest, RunsOnlyAfterMoreThanSevenDays)
+{
+    struct Case
+    {
+        qint64 age;
+        bool autoCheck;
+        bool checks;
+    };
+    const qint64 week = 7 * 24 * 3600;
+    const Case cases[] = {{week, true, false}, {week + 1, true, true}, {week * 10, false, false}, {0, true, false}};
+    for (const Case &c : cases) {
+        auto window = showWindow(c.age, c.autoCheck);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->DatLastUpdateCheck(), c.checks ? m_now : m_now.addSecs(-c.age)) << c.age;
+    }
+}
+
+TEST_F(WeeklyCheckTest, ReportsOnlyANewerVersionAfterTheWindowHasAppeared)
+{
+    TinyHttpServer server;
+    TaskDialogRecorder dialogs;
+    dialogs.answerNext(TaskDialogButton::No);
+    server.serve("/pad/marvento.xml",
+                 HttpResponse::ok("<XML_DIZ_INFO><Program_Info><Program_Name>Marvento</Program_Name>"
+                                  "<Program_Version>99.00</Program_Version><Program_Release_Year>2026"
+                                  "</Program_Release_Year><Program_Release_Month>12</Program_Release_Month>"
+                                  "<Program_Release_Day>1</Program_Release_Day></Program_Info><Web_Info>"
+                                  "<Download_URLs><Primary_Download_URL>https://example.org/marvento.deb"
+                                  "</Primary_Download_URL></Download_URLs></Web_Info></XML_DIZ_INFO>"));
+    auto window = openWindow();
+    window->setPadUrl(server.url(QStringLiteral("/pad/marvento.xml")));
+    window->setClock([this] { return m_now; });
+    window->setDatLastUpdateCheck(m_now.addDays(-8));
+    window->show();
+    EXPECT_TRUE(dialogs.requests().isEmpty()); // posted, not run inside the show event
+    waitFor([&] { return !dialogs.requests().isEmpty(); });
+    ASSERT_EQ(dialogs.requests().size(), 1);
+    EXPECT_EQ(dialogs.requests().front().instruction, u"Neue Programmversion verfügbar");
+
+    // A failing weekly check stays silent.
+    server.serve("/pad/marvento.xml", HttpResponse::error(404));
+    auto second = openWindow();
+    second->setPadUrl(server.url(QStringLiteral("/pad/marvento.xml")));
+    second->setClock([this] { return m_now; });
+    second->setDatLastUpdateCheck(m_now.addDays(-8));
+    second->show();
+    waitFor([&] { return server.requestedPaths().size() == 2; });
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs.requests().size(), 1);
+}
+
+} // namespace
