@@ -204,6 +204,7 @@ TFrmMain::TFrmMain(const QString &AMainIniFileName, QWidget *parent)
     connectInputs();
     move(367, 223);
     // The fixed size must be known before a stored placement is clamped against the screens.
+    updateFieldWidths();
     outer->activate();
     adjustSize();
     FormCreate();
@@ -1084,8 +1085,36 @@ void TFrmMain::ShowSellerSummary()
 void TFrmMain::ApplyTouchMode()
 {
     const bool touch = m_frmInfo->touchModeIndex() == 1;
-    Look::setTouchMode(this, touch);
+    if (Look::isTouchMode(this) != touch) {
+        Look::setTouchMode(this, touch);
+        updateFieldWidths();
+    }
     Look::setTouchMode(m_frmInfo.get(), touch);
+}
+
+void TFrmMain::updateFieldWidths()
+{
+    // Fields keep the width of the desktop layout as long as their largest content fits; a larger font
+    // (touch mode) widens them.
+    const QFontMetrics metrics(font());
+    const int amountWidth = qMax(FieldWidth, metrics.horizontalAdvance(QStringLiteral("-99999,99")) + 12);
+    for (QLineEdit *field : findChildren<QLineEdit *>()) {
+        if (m_wholeNumberFields.contains(field) || !field->objectName().startsWith(u"Edt"))
+            continue;
+        field->setFixedWidth(amountWidth);
+    }
+    for (QAbstractSpinBox *spin :
+         {static_cast<QAbstractSpinBox *>(EdtArtikelEingestellt), static_cast<QAbstractSpinBox *>(EdtArtikelVerkauft),
+          static_cast<QAbstractSpinBox *>(EdtAnzeigeStandard)}) {
+        spin->setMinimumWidth(0);
+        spin->setMaximumWidth(QWIDGETSIZE_MAX);
+        spin->setFixedWidth(qMax(FieldWidth, spin->sizeHint().width()));
+    }
+    const int measureWidth = qMax(40, metrics.horizontalAdvance(QStringLiteral("00000")) + 10);
+    for (QLineEdit *field : {EdtLaenge, EdtBreite, EdtHoehe})
+        field->setFixedWidth(measureWidth);
+    EdtGewicht->setFixedWidth(qMax(50, metrics.horizontalAdvance(QStringLiteral("000000")) + 10));
+    Look::relayout(this);
 }
 
 void TFrmMain::UpdateImageLists(int ADpi)

@@ -112,6 +112,7 @@ private:
     QGroupBox *createProfitGroup();
     void connectInputs();
     void fillCategories();
+    void updateFieldWidths();
 
     QLineEdit *amountField(const char *name);
     QLineEdit *outputField(const char *name, bool bold);

@@ -103,9 +103,23 @@ void setStyleOnTree(QWidget *window, QStyle *style)
 {
     window->setStyle(style);
     for (QWidget *child : window->findChildren<QWidget *>()) {
-        // Windows of their own (dialogs, drop-down lists) follow their own mode.
-        if (!child->isWindow())
+        // Windows of their own (dialogs, drop-down lists) and their contents follow their own mode.
+        if (child->window() == window)
             child->setStyle(style);
+    }
+}
+
+// Layouts keep the sizes they computed last; after a change of style and font they must start afresh, or a
+// window switched back to the desktop look keeps the touch sizes.
+void invalidateLayouts(QWidget *window)
+{
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (child->window() == window)
+            child->updateGeometry();
+    }
+    for (QLayout *layout : window->findChildren<QLayout *>()) {
+        if (layout->parentWidget() && layout->parentWidget()->window() == window)
+            layout->invalidate();
     }
 }
 
@@ -165,6 +179,12 @@ void setTouchMode(QWidget *window, bool touch)
         window->setFont(window->property(DesktopFontProperty).value<QFont>());
     }
     window->setProperty(TouchProperty, touch);
+    relayout(window);
+}
+
+void relayout(QWidget *window)
+{
+    invalidateLayouts(window);
     if (QLayout *layout = window->layout())
         layout->activate();
     window->adjustSize();

@@ -20,4 +20,7 @@ QColor editableFieldColor();
 void setTouchMode(QWidget *window, bool touch);
 bool isTouchMode(const QWidget *window);
 
+// Lays a window out afresh after sizes of its controls changed: no layout keeps a size computed before.
+void relayout(QWidget *window);
+
 } // namespace Look
