@@ -19,7 +19,19 @@ esac
 output="$PWD/docs/screenshot-main.png"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/config"
+mkdir -p "$work/home" "$work/config/Marvento"
+# A worked example instead of empty fields: a commercial seller's fixed-price offer sent as DHL Päckchen S.
+cat > "$work/config/Marvento/Marvento.ini" <<'INI'
+[FrmMain]
+CbxVerkaeufertyp=1
+CbxShopType=1
+RadFestpreis=1
+EdtSofortKaufen=49,90
+EdtKaeuferVersand=4,99
+EdtEinkaufWare=20
+EdtEinkaufVerpackung=0,80
+RadPaeckchenS=1
+INI
 
 env -u LC_ALL -u LC_NUMERIC -u LANGUAGE HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
     LANG=de_DE.UTF-8 QT_QPA_PLATFORM=xcb \

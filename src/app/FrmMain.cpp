@@ -164,9 +164,9 @@ TFrmMain::TFrmMain(const QString &AMainIniFileName, QWidget *parent)
     left->addWidget(createOptionsGroup());
     left->addStretch(1);
     auto *moreTools = caption("Label46", QStringLiteral("Weitere Auktionstools auf"), this);
-    QFont boldFont = moreTools->font();
+    // Only the weight is set, so the size follows the window (touch mode too).
+    QFont boldFont;
     boldFont.setBold(true);
-    boldFont.setPointSizeF(boldFont.pointSizeF() * 10.0 / 9.0);
     moreTools->setFont(boldFont);
     left->addWidget(moreTools);
     LblUrl = new TUrlLbl(this);
