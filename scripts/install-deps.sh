@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     g++ cmake make pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n qt6-qpa-plugins libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev libsimpleini-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
     clang-format fonts-dejavu-core desktop-file-utils appstream
 )
 if [ "${MARVENTO_EXTRA_PACKAGES:-}" != "" ]; then
