@@ -27,7 +27,7 @@ int RunMarvento(int argc, char **argv)
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    TFrmMain window(LocateMainIniFile());
+    TFrmMain window;
     window.show();
     return QApplication::exec();
 }

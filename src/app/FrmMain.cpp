@@ -152,8 +152,6 @@ TFrmMain::TFrmMain(const QString &AMainIniFileName, QWidget *parent)
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("%s - Auktionsgebührenrechner für eBay"));
 
-    m_frmInfo = std::make_unique<TFrmInfo>(AMainIniFileName);
-
     createActions();
     createCommandStrip();
 
@@ -212,9 +210,12 @@ TFrmMain::TFrmMain(const QString &AMainIniFileName, QWidget *parent)
 
 void TFrmMain::FormCreate()
 {
-    // The settings dialog exists already: its data folder label needs the settings file's location.
     CheckWindowsVersion(10, 0, true, true);
     UpdateImageLists(0);
+    // The settings dialog shows the data folder, so the settings file's location comes first.
+    if (m_mainIniFileName.isEmpty())
+        m_mainIniFileName = LocateMainIniFile();
+    m_frmInfo = std::make_unique<TFrmInfo>(m_mainIniFileName);
     m_frmInfo->SetVersionText(GetVersionInfo(QStringLiteral("ProductVersion")));
     setWindowTitle(windowTitle().replace(QStringLiteral("%s"), m_frmInfo->ProductName()));
     createFileDialogs();
@@ -280,6 +281,10 @@ void TFrmMain::createActions()
     }
 
     connect(ActHelp, &QAction::triggered, this, &TFrmMain::ActHelpExecute);
+    // F1 opens the same help page as the button.
+    ActHelp->setShortcut(QKeySequence::HelpContents);
+    ActHelp->setShortcutContext(Qt::WindowShortcut);
+    addAction(ActHelp);
     connect(ActPorto, &QAction::triggered, this, &TFrmMain::ActPortoExecute);
     connect(ActShowPDF, &QAction::triggered, this, &TFrmMain::ActShowPDFExecute);
     connect(ActCategoryMisc, &QAction::triggered, this, &TFrmMain::ActCategoryMiscExecute);

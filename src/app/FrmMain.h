@@ -35,8 +35,9 @@ class TFrmMain : public QWidget
     Q_OBJECT
 
 public:
-    // Creates the window and its settings dialog. The dialog reads AMainIniFileName for its data folder label.
-    explicit TFrmMain(const QString &AMainIniFileName, QWidget *parent = nullptr);
+    // Creates the window and its settings dialog and reads the main settings file. An empty AMainIniFileName
+    // locates the file the usual way (user's settings folder, "Pfad.ini", beside the program).
+    explicit TFrmMain(const QString &AMainIniFileName = QString(), QWidget *parent = nullptr);
     ~TFrmMain() override;
 
     TFrmInfo *FrmInfo() const { return m_frmInfo.get(); }

@@ -44,6 +44,7 @@ public:
     ShellRecorder &operator=(const ShellRecorder &) = delete;
 
     const QList<QUrl> &urls() const { return m_urls; }
+    void clear() { m_urls.clear(); }
 
 private:
     QList<QUrl> m_urls;

@@ -500,11 +500,16 @@ TEST_F(MainWindowTest, DocumentCommandsOpenFilesBesideTheProgram)
     click("cxButton3");
     ASSERT_EQ(shell.urls().size(), 3);
     EXPECT_TRUE(shell.urls().at(2).toLocalFile().endsWith(u"hilfe/hauptfenster.html"));
+    QApplication::setActiveWindow(m_window.get());
+    QTest::keyClick(edit("EdtStart"), Qt::Key_F1); // F1 opens the same page
+    ASSERT_EQ(shell.urls().size(), 4);
+    EXPECT_EQ(shell.urls().at(3), shell.urls().at(2));
+    shell.clear();
 
     auto *link = child<QLabel>("LblUrl");
     QTest::mouseClick(link, Qt::LeftButton);
-    ASSERT_EQ(shell.urls().size(), 4);
-    EXPECT_EQ(shell.urls().at(3).toString(), link->text());
+    ASSERT_EQ(shell.urls().size(), 1);
+    EXPECT_EQ(shell.urls().at(0).toString(), link->text());
 }
 
 TEST_F(MainWindowTest, StripButtonsTakeNoFocusAndTabWalksTheOffer)
