@@ -150,7 +150,7 @@ void installApplicationLook()
     QApplication::setPalette(palette);
 
     QFont font = QApplication::font();
-    font.setPointSizeF(9.0);
+    font.setPointSizeF(8.5);
     QApplication::setFont(font);
 }
 
