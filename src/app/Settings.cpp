@@ -258,11 +258,11 @@ void TFrmMain::WriteSettings(const QString &AFileName)
 void TFrmMain::ReadSettings(const QString &AFileName)
 {
     const bool isMain = AFileName.compare(m_mainIniFileName, Qt::CaseInsensitive) == 0;
-    const IniFile ini(AFileName);
+    IniFile ini(AFileName);
     {
         CalculationLock lock(*this);
         if (isMain)
-            ReadWindowPlacement(this, const_cast<IniFile &>(ini));
+            ReadWindowPlacement(this, ini);
 
         auto readKey = [&ini](QObject *owner, const SettingKey &key) {
             const QString section = QLatin1StringView(key.section);
