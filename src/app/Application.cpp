@@ -3,8 +3,8 @@
 #include "BuildConfig.h"
 #include "app/FrmMain.h"
 #include "app/Pictures.h"
-#include "app/velGlobals.h"
 #include "platform/Look.h"
+#include "platform/velGlobals.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

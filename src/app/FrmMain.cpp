@@ -2,7 +2,6 @@
 
 #include "BuildConfig.h"
 #include "app/Pictures.h"
-#include "app/velGlobals.h"
 #include "calc/Categories.h"
 #include "calc/NumberFormat.h"
 #include "controls/UrlLbl.h"
@@ -12,6 +11,7 @@
 #include "platform/Look.h"
 #include "platform/Shell.h"
 #include "platform/TaskDialog.h"
+#include "platform/velGlobals.h"
 #include "update/velUpdateCheck.h"
 
 #include <QAbstractItemView>

@@ -2,10 +2,10 @@
 
 #include "app/FrmMain.h"
 
-#include "app/velGlobals.h"
 #include "calc/Categories.h"
 #include "dialogs/FrmInfo.h"
 #include "platform/IniFile.h"
+#include "platform/velGlobals.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

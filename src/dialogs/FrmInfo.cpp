@@ -3,12 +3,12 @@
 #include "ui_FrmInfo.h"
 
 #include "BuildConfig.h"
-#include "app/velGlobals.h"
 #include "calc/NumberFormat.h"
 #include "controls/PathMinimizer.h"
 #include "controls/UrlLbl.h"
 #include "platform/Help.h"
 #include "platform/Shell.h"
+#include "platform/velGlobals.h"
 
 #include <QAction>
 #include <QButtonGroup>

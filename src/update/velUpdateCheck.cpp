@@ -1,8 +1,8 @@
 #include "update/velUpdateCheck.h"
 
-#include "app/velGlobals.h"
 #include "platform/Shell.h"
 #include "platform/TaskDialog.h"
+#include "platform/velGlobals.h"
 
 #include <QApplication>
 #include <QEventLoop>

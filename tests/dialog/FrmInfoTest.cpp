@@ -2,11 +2,11 @@
 
 #include "BuildConfig.h"
 #include "TestSupport.h"
-#include "app/velGlobals.h"
 #include "controls/PathMinimizer.h"
 #include "controls/UrlLbl.h"
 #include "platform/Help.h"
 #include "platform/Look.h"
+#include "platform/velGlobals.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

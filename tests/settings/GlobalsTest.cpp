@@ -1,8 +1,8 @@
 #include "BuildConfig.h"
 #include "TestSupport.h"
-#include "app/velGlobals.h"
 #include "platform/IniFile.h"
 #include "platform/OsVersion.h"
+#include "platform/velGlobals.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 #include "TinyHttpServer.h"
 
 #include "app/FrmMain.h"
-#include "app/velGlobals.h"
 #include "dialogs/FrmInfo.h"
 #include "platform/IniFile.h"
+#include "platform/velGlobals.h"
 
 #include <QAbstractButton>
 #include <QApplication>

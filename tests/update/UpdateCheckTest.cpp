@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 #include "TinyHttpServer.h"
 
-#include "app/velGlobals.h"
+#include "platform/velGlobals.h"
 #include "update/velUpdateCheck.h"
 
 #include <QApplication>

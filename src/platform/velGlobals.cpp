@@ -1,4 +1,4 @@
-#include "app/velGlobals.h"
+#include "platform/velGlobals.h"
 
 #include "BuildConfig.h"
 #include "platform/IniFile.h"
