@@ -124,6 +124,15 @@ td.betrag { text-align: right; white-space: nowrap; }
 p.hinweis { color: #505a66; font-size: 9pt; }
 )";
 
+// "+1,23". Appending to a string that starts with the sign, rather than "+" + text, also keeps GCC 12 at -O3
+// from a false -Wrestrict warning inside libstdc++.
+std::string surcharge(double amount)
+{
+    std::string text = "+";
+    text += euro(amount);
+    return text;
+}
+
 void writeMethodTable(std::ostream &out, TCarrier carrier)
 {
     out << "<table>\n<tr><th>Versandart</th><th>Preis</th><th>Maße und Gewicht</th><th>PRIO</th>"
@@ -134,12 +143,10 @@ void writeMethodTable(std::ostream &out, TCarrier carrier)
         std::string price = euro(info.Rate);
         if (info.PriceLabel != price)
             price += "<sup>*</sup>";
-        const std::string prio = IsLetter(info.Method) ? "+" + euro(PrioSurcharge) : "–";
-        std::string nachnahme;
-        if (IsHermes(info.Method))
-            nachnahme = "nicht möglich";
-        else
-            nachnahme = "+" + euro(IsDhl(info.Method) ? NachnahmeSurchargeDhl : NachnahmeSurchargeOther);
+        const std::string prio = IsLetter(info.Method) ? surcharge(PrioSurcharge) : "–";
+        const std::string nachnahme =
+            IsHermes(info.Method) ? "nicht möglich"
+                                  : surcharge(IsDhl(info.Method) ? NachnahmeSurchargeDhl : NachnahmeSurchargeOther);
         out << "<tr id=\"" << info.RadioName << "\"><td>" << escapeHtml(methodName(info))
             << "</td><td class=\"betrag\">" << price << "</td><td>" << infoHtml(info.Info)
             << "</td><td class=\"betrag\">" << prio << "</td><td class=\"betrag\">" << nachnahme << "</td></tr>\n";
