@@ -1,6 +1,6 @@
 // The documents delivered beside the program: the postage overview must show what the shipping table holds,
-// the manual must be a real multi-page PDF, and the help pages the program opens, and every link between
-// them, must exist.
+// the manual must be a real multi-page PDF a seller can print and search, and the help pages the program opens,
+// and every link between them, must exist.
 
 #include "platform/Help.h"
 #include "shipping/Shipping.h"
@@ -9,12 +9,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMap>
+#include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -143,6 +149,393 @@ TEST(Manual, IsAPdfOfSeveralPages)
     static const QRegularExpression pageObject(u"/Type\\s*/Page(?!s)"_s);
     EXPECT_GT(QString::fromLatin1(pdf).count(pageObject), 1);
     EXPECT_EQ(QFileInfo(QStringLiteral(MARVENTO_MANUAL_FILE)).absolutePath(), QFileInfo(binDir).absoluteFilePath());
+}
+
+// --- The manual as printed: the words on every page with their places, read back by poppler's pdftotext ---
+
+struct Word
+{
+    QString text;
+    QRectF box; // in points, from the page's top left
+};
+
+struct Line
+{
+    QList<Word> words;
+    QRectF box;
+
+    QString text() const
+    {
+        QStringList texts;
+        for (const Word &word : words)
+            texts << word.text;
+        return texts.join(u' ');
+    }
+};
+
+struct PdfPage
+{
+    QSizeF size;
+    QList<Word> words;
+    QList<Line> lines; // top to bottom, the words of each left to right
+};
+
+QString unescapeXml(QString text)
+{
+    return text.replace(u"&lt;"_s, u"<"_s)
+        .replace(u"&gt;"_s, u">"_s)
+        .replace(u"&quot;"_s, u"\""_s)
+        .replace(u"&apos;"_s, u"'"_s)
+        .replace(u"&amp;"_s, u"&"_s);
+}
+
+// Words side by side whose heights overlap by more than half form a line.
+QList<Line> linesOf(QList<Word> words)
+{
+    std::sort(words.begin(), words.end(), [](const Word &a, const Word &b) { return a.box.top() < b.box.top(); });
+    QList<Line> lines;
+    for (const Word &word : words) {
+        Line *line = nullptr;
+        for (Line &candidate : lines) {
+            const qreal overlap = std::min(candidate.box.bottom(), word.box.bottom()) -
+                                  std::max(candidate.box.top(), word.box.top());
+            if (overlap > 0.5 * std::min(candidate.box.height(), word.box.height()))
+                line = &candidate;
+        }
+        if (line == nullptr) {
+            lines.append({{word}, word.box});
+        } else {
+            line->words.append(word);
+            line->box |= word.box;
+        }
+    }
+    for (Line &line : lines) {
+        std::sort(line.words.begin(), line.words.end(),
+                  [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
+    }
+    std::sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) { return a.box.top() < b.box.top(); });
+    return lines;
+}
+
+QList<PdfPage> readPdfPages(const QString &pdf, QString *error)
+{
+#ifdef MARVENTO_PDFTOTEXT
+    QProcess process;
+    process.start(QStringLiteral(MARVENTO_PDFTOTEXT), {u"-bbox"_s, u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        *error = u"pdftotext failed: "_s + QString::fromLocal8Bit(process.readAllStandardError());
+        return {};
+    }
+    const QString xml = QString::fromUtf8(process.readAllStandardOutput());
+    static const QRegularExpression pagePattern(
+        u"<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">(.*?)</page>"_s,
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression wordPattern(
+        u"<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">(.*?)</word>"_s);
+    QList<PdfPage> pages;
+    for (auto pageIt = pagePattern.globalMatch(xml); pageIt.hasNext();) {
+        const QRegularExpressionMatch pageMatch = pageIt.next();
+        PdfPage page;
+        page.size = QSizeF(pageMatch.captured(1).toDouble(), pageMatch.captured(2).toDouble());
+        const QString content = pageMatch.captured(3);
+        for (auto wordIt = wordPattern.globalMatch(content); wordIt.hasNext();) {
+            const QRegularExpressionMatch match = wordIt.next();
+            const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+            const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+            // Ligatures such as "fi" come back as one character; a search treats them as their letters.
+            const QString text = unescapeXml(match.captured(5)).normalized(QString::NormalizationForm_KC);
+            page.words.append({text, QRectF(topLeft, bottomRight)});
+        }
+        page.lines = linesOf(page.words);
+        pages.append(page);
+    }
+    return pages;
+#else
+    Q_UNUSED(pdf);
+    *error = u"pdftotext (poppler-utils) is not installed"_s;
+    return {};
+#endif
+}
+
+// The pieces of a text a line may break between: after blanks, hyphens, slashes, colons and backslashes, with
+// punctuation removed, so that "eBay-Verkäufer" at the end of a line reads the same as in the source.
+QStringList pieces(const QString &text)
+{
+    QStringList result;
+    QString current;
+    const auto flush = [&] {
+        QString kept;
+        for (QChar c : std::as_const(current)) {
+            if (c.isLetterOrNumber())
+                kept += c;
+        }
+        if (!kept.isEmpty())
+            result << kept;
+        current.clear();
+    };
+    for (QChar c : text.normalized(QString::NormalizationForm_KC)) {
+        if (c.isSpace()) {
+            flush();
+            continue;
+        }
+        current += c;
+        if (c == u'-' || c == u'/' || c == u':' || c == u'\\' || c == u'–')
+            flush();
+    }
+    flush();
+    return result;
+}
+
+// The help pages of the manual and the postage overview, as the manual prints them: without the navigation, the
+// page footer and what is marked for the screen only.
+QStringList manualSources()
+{
+    QStringList documents;
+    const QDir helpDir(binDir + u"/hilfe"_s);
+    for (const QString &page : helpDir.entryList({u"*.html"_s}, QDir::Files))
+        documents << readText(helpDir.filePath(page));
+    documents << readText(binDir + u"/Porto.htm"_s);
+    static const QRegularExpression screenOnly(
+        u"<(nav|footer)\\b[^>]*>.*?</\\1>|<div class=\"nur-bildschirm\">.*?</div>|<head>.*?</head>"_s,
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+    for (QString &document : documents)
+        document.remove(screenOnly);
+    return documents;
+}
+
+class PrintedManual : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        QString error;
+        s_pages = readPdfPages(QStringLiteral(MARVENTO_MANUAL_FILE), &error);
+        s_error = error;
+    }
+
+    void SetUp() override
+    {
+        if (!s_error.isEmpty())
+            GTEST_SKIP() << s_error.toStdString();
+        ASSERT_GT(s_pages.size(), 2);
+    }
+
+    // The footer "Marvento 1.00 – Handbuch … Seite 3 von 20" on every page after the title.
+    static bool isFooter(const Line &line)
+    {
+        static const QRegularExpression footer(u"^Marvento \\S+ – Handbuch Seite \\d+ von \\d+$"_s);
+        return footer.match(line.text()).hasMatch();
+    }
+
+    static QList<Line> bodyLines(const PdfPage &page)
+    {
+        QList<Line> lines;
+        for (const Line &line : page.lines) {
+            if (!isFooter(line))
+                lines << line;
+        }
+        return lines;
+    }
+
+    // The text area of an A4 page with the manual's margins (20 mm at the sides, 18 mm above, 14 mm below and a
+    // third of an inch above that for the footer), in points.
+    static QRectF textArea(const PdfPage &page)
+    {
+        const qreal mm = 72 / 25.4;
+        return QRectF(QPointF(20 * mm, 18 * mm), QPointF(page.size.width() - 20 * mm, page.size.height() - 14 * mm - 24));
+    }
+
+    struct TocEntry
+    {
+        QString heading;
+        int page = 0;
+        qreal indent = 0;
+    };
+
+    // The entries of the table of contents on the second page: a heading and its page number on every line.
+    static QList<TocEntry> tableOfContents()
+    {
+        QList<TocEntry> entries;
+        const QList<Line> lines = bodyLines(s_pages.at(1));
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const Line &line = lines.at(i);
+            TocEntry entry;
+            bool ok = false;
+            entry.page = line.words.last().text.toInt(&ok);
+            if (!ok || line.words.size() < 2)
+                continue;
+            QStringList words;
+            for (qsizetype w = 0; w + 1 < line.words.size(); ++w)
+                words << line.words.at(w).text;
+            entry.heading = words.join(u' ');
+            entry.indent = line.box.left();
+            entries << entry;
+        }
+        return entries;
+    }
+
+    static QStringList pagePieces(const PdfPage &page)
+    {
+        QStringList result;
+        for (const Line &line : bodyLines(page))
+            result << pieces(line.text());
+        return result;
+    }
+
+    static inline QList<PdfPage> s_pages;
+    static inline QString s_error;
+};
+
+TEST_F(PrintedManual, TableOfContentsFillsOnePageAndNamesEveryHeadingWithItsPage)
+{
+    EXPECT_EQ(bodyLines(s_pages.at(1)).first().text(), u"Inhalt"_s);
+    const QList<TocEntry> entries = tableOfContents();
+    ASSERT_FALSE(entries.isEmpty());
+
+    // Every heading of the chapters is listed on this one page.
+    QStringList expected;
+    static const QRegularExpression heading(u"<h([12])\\b[^>]*>(.*?)</h\\1>"_s,
+                                            QRegularExpression::DotMatchesEverythingOption);
+    for (const QString &source : manualSources()) {
+        for (auto it = heading.globalMatch(source); it.hasNext();)
+            expected << plainText(it.next().captured(2)).simplified().normalized(QString::NormalizationForm_KC);
+    }
+    QStringList listed;
+    for (const TocEntry &entry : entries)
+        listed << entry.heading;
+    QStringList sortedExpected = expected;
+    QStringList sortedListed = listed;
+    sortedExpected.sort();
+    sortedListed.sort();
+    EXPECT_EQ(sortedListed.join(u" | "_s).toStdString(), sortedExpected.join(u" | "_s).toStdString());
+
+    // The first chapter begins right after the contents, and every heading stands on the page given, and nowhere
+    // else (two chapters may have a section of the same name).
+    EXPECT_EQ(entries.first().page, 3);
+    QMap<QString, QList<int>> listedPages;
+    for (const TocEntry &entry : entries)
+        listedPages[entry.heading] << entry.page;
+    for (auto it = listedPages.cbegin(); it != listedPages.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        QList<int> foundOn;
+        for (qsizetype p = 2; p < s_pages.size(); ++p) {
+            for (const Line &line : bodyLines(s_pages.at(p))) {
+                if (line.text() == it.key())
+                    foundOn << static_cast<int>(p + 1);
+            }
+        }
+        EXPECT_EQ(foundOn, it.value());
+    }
+}
+
+TEST_F(PrintedManual, ShowsTextOnlyInsideThePrintedAreaAndNumbersItsPages)
+{
+    // Text beyond the visible part of a page would still be found by a search, at the wrong place.
+    for (qsizetype p = 0; p < s_pages.size(); ++p) {
+        const PdfPage &page = s_pages.at(p);
+        const QRectF area = textArea(page).adjusted(-2, -2, 2, 2);
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        qsizetype footers = 0;
+        for (const Line &line : page.lines) {
+            if (isFooter(line)) {
+                ++footers;
+                EXPECT_TRUE(line.text().endsWith(u"Seite %1 von %2"_s.arg(p + 1).arg(s_pages.size())))
+                    << line.text().toStdString();
+                EXPECT_GT(line.box.top(), area.bottom()) << line.text().toStdString();
+                continue;
+            }
+            for (const Word &word : line.words) {
+                EXPECT_TRUE(area.contains(word.box))
+                    << "\"" << word.text.toStdString() << "\" at " << word.box.left() << ", " << word.box.top();
+            }
+        }
+        EXPECT_EQ(footers, p == 0 ? 0 : 1);
+    }
+}
+
+TEST_F(PrintedManual, BreaksLinesBetweenWordsOnly)
+{
+    QSet<QString> known;
+    for (const QString &source : manualSources()) {
+        for (const QString &piece : pieces(plainText(source)))
+            known.insert(piece);
+    }
+    for (qsizetype p = 2; p < s_pages.size(); ++p) {
+        for (const QString &piece : pagePieces(s_pages.at(p))) {
+            const bool hasLetter = std::any_of(piece.begin(), piece.end(), [](QChar c) { return c.isLetter(); });
+            EXPECT_TRUE(!hasLetter || known.contains(piece))
+                << "page " << p + 1 << ": \"" << piece.toStdString() << "\" is no word of the help pages";
+        }
+    }
+}
+
+TEST_F(PrintedManual, KeepsEveryTableRowOnOnePageUnderItsHeader)
+{
+    static const QRegularExpression tablePattern(u"<table\\b[^>]*>(.*?)</table>"_s,
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression rowPattern(u"<tr\\b[^>]*>(.*?)</tr>"_s, QRegularExpression::DotMatchesEverythingOption);
+    QList<QStringList> pages;
+    for (qsizetype p = 2; p < s_pages.size(); ++p) {
+        QStringList sorted = pagePieces(s_pages.at(p));
+        sorted.sort();
+        pages << sorted;
+    }
+    const auto holds = [](const QStringList &sortedPage, QStringList wanted) {
+        wanted.sort();
+        return std::includes(sortedPage.begin(), sortedPage.end(), wanted.begin(), wanted.end());
+    };
+    int rowsChecked = 0;
+    for (const QString &source : manualSources()) {
+        for (auto tableIt = tablePattern.globalMatch(source); tableIt.hasNext();) {
+            QStringList header;
+            for (auto rowIt = rowPattern.globalMatch(tableIt.next().captured(1)); rowIt.hasNext();) {
+                const QString rowHtml = rowIt.next().captured(1);
+                const QStringList row = pieces(plainText(u"<table><tr>"_s + rowHtml + u"</tr></table>"_s));
+                if (rowHtml.contains(u"<th"_s)) {
+                    header = row;
+                    EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [&](const auto &page) { return holds(page, row); }))
+                        << "the header row " << row.join(u' ').toStdString() << " is split over two pages";
+                    continue;
+                }
+                SCOPED_TRACE(row.join(u' ').toStdString());
+                ++rowsChecked;
+                bool whole = false;
+                bool underHeader = false;
+                for (const QStringList &page : std::as_const(pages)) {
+                    if (holds(page, row)) {
+                        whole = true;
+                        underHeader = underHeader || holds(page, row + header);
+                    }
+                }
+                EXPECT_TRUE(whole) << "the row is split over two pages";
+                EXPECT_TRUE(underHeader) << "the row's page does not show the table's header";
+            }
+        }
+    }
+    EXPECT_GT(rowsChecked, 50);
+}
+
+TEST_F(PrintedManual, FillsEveryPageThatDoesNotEndAChapter)
+{
+    const QList<TocEntry> entries = tableOfContents();
+    ASSERT_FALSE(entries.isEmpty());
+    const qreal chapterIndent = std::min_element(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
+                                    return a.indent < b.indent;
+                                })->indent;
+    QSet<int> chapterStarts{2}; // the contents begin a page of their own
+    for (const TocEntry &entry : entries) {
+        if (entry.indent < chapterIndent + 1)
+            chapterStarts.insert(entry.page);
+    }
+    for (qsizetype p = 1; p + 1 < s_pages.size(); ++p) {
+        if (chapterStarts.contains(static_cast<int>(p + 2)))
+            continue; // the last page of a chapter
+        const QList<Line> lines = bodyLines(s_pages.at(p));
+        ASSERT_FALSE(lines.isEmpty()) << "page " << p + 1 << " is empty";
+        const QRectF area = textArea(s_pages.at(p));
+        const qreal filled = (lines.last().box.bottom() - area.top()) / area.height();
+        EXPECT_GT(filled, 0.75) << "page " << p + 1 << " is filled to " << filled * 100 << " %";
+    }
 }
 
 TEST(HelpPages, EveryContextOpensAnExistingPage)
