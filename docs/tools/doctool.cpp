@@ -238,22 +238,22 @@ public:
 
     qreal lineTop(const QTextBlock &block, int line) const
     {
-        return blockOrigin(block) + block.layout()->lineAt(line).y();
+        return blockOrigin(block).y() + block.layout()->lineAt(line).y();
     }
     qreal lineBottom(const QTextBlock &block, int line) const
     {
         const QTextLine textLine = block.layout()->lineAt(line);
-        return blockOrigin(block) + textLine.y() + textLine.height();
+        return blockOrigin(block).y() + textLine.y() + textLine.height();
+    }
+
+    // Where the block's own coordinates start in the strip, also for blocks inside table cells.
+    QPointF blockOrigin(const QTextBlock &block) const
+    {
+        const QRectF rect = m_doc.documentLayout()->blockBoundingRect(block);
+        return rect.topLeft() - block.layout()->boundingRect().topLeft();
     }
 
 private:
-    // Where the block's own coordinates start in the strip, also for blocks inside table cells.
-    qreal blockOrigin(const QTextBlock &block) const
-    {
-        const QRectF rect = m_doc.documentLayout()->blockBoundingRect(block);
-        return rect.top() - block.layout()->boundingRect().top();
-    }
-
     QTextDocument m_doc;
 };
 
@@ -268,16 +268,20 @@ struct Break
     qreal headerTop = 0;
     qreal headerEnd = 0;
     qreal overlap = 0; // how far `end` and `next` reach past the border between two rows
+    QTextBlock block;  // a paragraph that goes on over the page, from this line
+    int line = 0;
 
     bool repeatsHeader() const { return headerEnd > headerTop; }
 };
 
 struct Slice
 {
-    const QTextDocument *doc = nullptr;
+    const Strip *strip = nullptr;
     qreal top = 0; // the part of the strip shown
     qreal bottom = 0;
-    qreal pageY = 0; // where `top` lands on the page
+    qreal pageY = 0;     // where `top` lands on the page
+    QTextBlock block;    // a paragraph begun on the page before, shown from this line
+    int line = 0;
 };
 
 struct Page
@@ -374,8 +378,11 @@ Unit tableUnit(const Strip &strip, QTextTable *table, QList<Break> &breaks)
 // The break between two units; a table's border may reach into the space above or below it.
 Break between(const Unit &above, const Unit &below)
 {
-    const qreal end = std::min(above.bottom, below.top);
-    return {end, std::max(end, below.top), !above.keepWithNext};
+    Break result;
+    result.end = std::min(above.bottom, below.top);
+    result.next = std::max(result.end, below.top);
+    result.preferred = !above.keepWithNext;
+    return result;
 }
 
 // Every place where a page of the strip may end, in order, and the extent of the strip's content.
@@ -408,8 +415,15 @@ QList<Break> breaksOf(const Strip &strip, qreal *contentTop, qreal *contentBotto
         const bool listItem = block.textList() != nullptr;
         for (int line = 1; line < lines; ++line) {
             const bool preferred = !listItem && line >= 2 && lines - line >= 2;
-            const qreal at = strip.lineBottom(block, line - 1);
-            breaks.append({at, std::max(at, strip.lineTop(block, line)), preferred});
+            // A line's height is rounded up, so it may reach a hair into the next line: the page ends where the
+            // next line begins.
+            const qreal at = strip.lineTop(block, line);
+            Break inside;
+            inside.end = inside.next = at;
+            inside.preferred = preferred;
+            inside.block = block;
+            inside.line = line;
+            breaks.append(inside);
         }
         units.append(unit);
     }
@@ -424,16 +438,18 @@ QList<Page> paginate(const Strip &strip, qreal pageHeight)
     qreal top = 0;
     qreal bottom = 0;
     const QList<Break> breaks = breaksOf(strip, &top, &bottom);
-    const QTextDocument *doc = &strip.document();
+    const Strip *doc = &strip;
 
     QList<Page> pages;
     Page page;
     page.contentTop = top;
     qreal pageY = 0;
+    QTextBlock block;
+    int line = 0;
     for (;;) {
         const qreal room = pageHeight - pageY;
         if (bottom - top <= room) {
-            page.slices.append({doc, top, bottom, pageY});
+            page.slices.append({doc, top, bottom, pageY, block, line});
             pages.append(page);
             return pages;
         }
@@ -454,17 +470,19 @@ QList<Page> paginate(const Strip &strip, qreal pageHeight)
             fail(u"a part of the manual is taller than a page and is cut"_s);
             cut.end = cut.next = top + room;
         }
-        page.slices.append({doc, top, cut.end, pageY});
+        page.slices.append({doc, top, cut.end, pageY, block, line});
         pages.append(page);
 
         page = Page();
         pageY = 0;
         if (cut.repeatsHeader()) {
-            page.slices.append({doc, cut.headerTop, cut.headerEnd, 0});
+            page.slices.append({doc, cut.headerTop, cut.headerEnd, 0, {}, 0});
             // The header's lower border and the border above the next row are the same line on the page.
             pageY = (cut.headerEnd - cut.headerTop) - 2 * cut.overlap;
         }
         top = cut.next;
+        block = cut.block;
+        line = cut.line;
         page.contentTop = top;
     }
 }
@@ -483,15 +501,31 @@ int pageOf(const QList<Page> &pages, qreal y)
 void drawSlice(QPainter &painter, const Slice &slice, qreal width)
 {
     // The painter clips pictures and borders to the slice; text lines are drawn only when they lie within it,
-    // which the layout decides from the paint context's clip, held a hair inside the slice.
-    const qreal hair = 0.5;
-    const QRectF shown(-4 * hair, slice.top, width + 8 * hair, slice.bottom - slice.top);
+    // which the layout decides from the paint context's clip, held a hair (two dots at 300 dpi) inside the slice.
+    const qreal hair = 2;
+    const QRectF shown(-2 * hair, slice.top, width + 4 * hair, slice.bottom - slice.top);
     painter.save();
     painter.translate(0, slice.pageY - slice.top);
     painter.setClipRect(shown);
+    qreal textTop = slice.top;
+    if (slice.block.isValid()) {
+        // The layout would draw a paragraph's line above the clip as well (Qt draws from the last line that lies
+        // wholly above it): the rest of a paragraph begun on the page before is drawn line by line here, and the
+        // layout draws only what follows it.
+        const QTextLayout *layout = slice.block.layout();
+        const QPointF origin = slice.strip->blockOrigin(slice.block);
+        for (int i = slice.line; i < layout->lineCount(); ++i) {
+            const QTextLine textLine = layout->lineAt(i);
+            if (origin.y() + textLine.y() >= slice.bottom - hair)
+                break;
+            textLine.draw(&painter, origin);
+        }
+        textTop = std::max(textTop, origin.y() + layout->boundingRect().bottom());
+    }
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = shown.adjusted(0, hair, 0, -hair);
-    slice.doc->documentLayout()->draw(&painter, context);
+    context.clip = QRectF(QPointF(shown.left(), textTop + hair), QPointF(shown.right(), slice.bottom - hair));
+    if (context.clip.height() > 0)
+        slice.strip->document().documentLayout()->draw(&painter, context);
     painter.restore();
 }
 

@@ -11,16 +11,19 @@
 #include <QLocale>
 #include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -197,8 +200,8 @@ QList<Line> linesOf(QList<Word> words)
     for (const Word &word : words) {
         Line *line = nullptr;
         for (Line &candidate : lines) {
-            const qreal overlap = std::min(candidate.box.bottom(), word.box.bottom()) -
-                                  std::max(candidate.box.top(), word.box.top());
+            const qreal overlap =
+                std::min(candidate.box.bottom(), word.box.bottom()) - std::max(candidate.box.top(), word.box.top());
             if (overlap > 0.5 * std::min(candidate.box.height(), word.box.height()))
                 line = &candidate;
         }
@@ -227,9 +230,8 @@ QList<PdfPage> readPdfPages(const QString &pdf, QString *error)
         return {};
     }
     const QString xml = QString::fromUtf8(process.readAllStandardOutput());
-    static const QRegularExpression pagePattern(
-        u"<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">(.*?)</page>"_s,
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression pagePattern(u"<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">(.*?)</page>"_s,
+                                                QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression wordPattern(
         u"<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">(.*?)</word>"_s);
     QList<PdfPage> pages;
@@ -303,22 +305,90 @@ QStringList manualSources()
     return documents;
 }
 
-class PrintedManual : public ::testing::Test
+// A further chapter as another help page might bring it: a long table whose rows differ in height, many
+// sections and paragraphs of every length, so that the contents grow and every kind of break is needed.
+QString furtherChapter()
+{
+    QString html = u"<!DOCTYPE html>\n<html lang=\"de\">\n<head><meta charset=\"utf-8\"><title>Zusatz</title></head>\n"
+                   u"<body>\n<main>\n<h1 id=\"zusatz\">Ein weiteres Werkzeug</h1>\n"
+                   u"<p>Dieses Kapitel prüft, wie das Handbuch mit einem längeren Kapitel umgeht.</p>\n"
+                   u"<h2 id=\"tabelle\">Eine lange Tabelle</h2>\n<p>Die Tabelle zeigt Preisstufen:</p>\n"
+                   u"<table>\n<tr><th>Stufe</th><th>Beschreibung der Stufe</th><th>Betrag</th></tr>\n"_s;
+    for (int row = 1; row <= 45; ++row) {
+        html += u"<tr><td>Stufe %1</td><td>%2</td><td class=\"zahl\">%1,00 €</td></tr>\n"_s.arg(row).arg(
+            u"Eine Beschreibung, die in der Zelle umbricht und Pluspäckchen nennt. "_s.repeated(1 + row % 4));
+    }
+    html += u"</table>\n"_s;
+    for (int section = 1; section <= 12; ++section) {
+        html += u"<h2 id=\"abschnitt%1\">Abschnitt %1</h2>\n<p>%2</p>\n"_s.arg(section).arg(
+            u"Ein Absatz mit gewöhnlichem Text, der über mehrere Zeilen läuft. "_s.repeated(2 + (section * 5) % 11));
+        if (section % 4 == 0) {
+            html += u"<ul><li>Ein Punkt einer Liste, der etwas länger ist und deshalb über zwei Zeilen reicht, "
+                    u"wenn die Seite schmal ist.</li><li>Ein kurzer Punkt.</li></ul>\n"_s;
+        }
+    }
+    return html + u"</main>\n</body>\n</html>\n"_s;
+}
+
+struct PrintedCopy
+{
+    QList<PdfPage> pages;
+    QStringList sources;
+    QString error;
+};
+
+// The manual as delivered, and the manual set by the same tool with one more chapter.
+PrintedCopy printedCopy(bool furtherChapterAdded)
+{
+    PrintedCopy copy;
+    copy.sources = manualSources();
+    QString pdf = QStringLiteral(MARVENTO_MANUAL_FILE);
+    static QTemporaryDir folder;
+    if (furtherChapterAdded) {
+        const QString page = folder.filePath(u"zusatz.html"_s);
+        QFile file(page);
+        if (!file.open(QIODevice::WriteOnly) || file.write(furtherChapter().toUtf8()) < 0) {
+            copy.error = u"cannot write "_s + page;
+            return copy;
+        }
+        file.close();
+        copy.sources << furtherChapter();
+        pdf = folder.filePath(u"Marvento.pdf"_s);
+        QStringList args{u"pdf"_s, pdf, u"1.00"_s};
+        for (const QString &help : QStringLiteral(MARVENTO_HELP_PAGES).split(u','))
+            args << binDir + u"/hilfe/"_s + help;
+        args << page << binDir + u"/Porto.htm"_s;
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(MARVENTO_DOCTOOL), args);
+        if (!tool.waitForFinished(120000) || tool.exitCode() != 0) {
+            copy.error = u"the manual could not be set: "_s + QString::fromLocal8Bit(tool.readAllStandardError());
+            return copy;
+        }
+    }
+    copy.pages = readPdfPages(pdf, &copy.error);
+    return copy;
+}
+
+class PrintedManual : public ::testing::TestWithParam<bool>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        QString error;
-        s_pages = readPdfPages(QStringLiteral(MARVENTO_MANUAL_FILE), &error);
-        s_error = error;
-    }
-
     void SetUp() override
     {
-        if (!s_error.isEmpty())
-            GTEST_SKIP() << s_error.toStdString();
-        ASSERT_GT(s_pages.size(), 2);
+        auto found = s_copies.find(GetParam());
+        if (found == s_copies.end())
+            found = s_copies.emplace(GetParam(), printedCopy(GetParam())).first;
+        m_copy = &found->second;
+        if (m_copy->error.contains(u"pdftotext"_s))
+            GTEST_SKIP() << m_copy->error.toStdString();
+        ASSERT_TRUE(m_copy->error.isEmpty()) << m_copy->error.toStdString();
+        ASSERT_GT(pages().size(), 2);
     }
+
+    const QList<PdfPage> &pages() const { return m_copy->pages; }
+    const QStringList &sources() const { return m_copy->sources; }
 
     // The footer "Marvento 1.00 – Handbuch … Seite 3 von 20" on every page after the title.
     static bool isFooter(const Line &line)
@@ -342,7 +412,8 @@ protected:
     static QRectF textArea(const PdfPage &page)
     {
         const qreal mm = 72 / 25.4;
-        return QRectF(QPointF(20 * mm, 18 * mm), QPointF(page.size.width() - 20 * mm, page.size.height() - 14 * mm - 24));
+        return QRectF(QPointF(20 * mm, 18 * mm),
+                      QPointF(page.size.width() - 20 * mm, page.size.height() - 14 * mm - 24));
     }
 
     struct TocEntry
@@ -353,10 +424,10 @@ protected:
     };
 
     // The entries of the table of contents on the second page: a heading and its page number on every line.
-    static QList<TocEntry> tableOfContents()
+    QList<TocEntry> tableOfContents() const
     {
         QList<TocEntry> entries;
-        const QList<Line> lines = bodyLines(s_pages.at(1));
+        const QList<Line> lines = bodyLines(pages().at(1));
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const Line &line = lines.at(i);
             TocEntry entry;
@@ -382,13 +453,13 @@ protected:
         return result;
     }
 
-    static inline QList<PdfPage> s_pages;
-    static inline QString s_error;
+    static inline std::map<bool, PrintedCopy> s_copies;
+    const PrintedCopy *m_copy = nullptr;
 };
 
-TEST_F(PrintedManual, TableOfContentsFillsOnePageAndNamesEveryHeadingWithItsPage)
+TEST_P(PrintedManual, TableOfContentsFillsOnePageAndNamesEveryHeadingWithItsPage)
 {
-    EXPECT_EQ(bodyLines(s_pages.at(1)).first().text(), u"Inhalt"_s);
+    EXPECT_EQ(bodyLines(pages().at(1)).first().text(), u"Inhalt"_s);
     const QList<TocEntry> entries = tableOfContents();
     ASSERT_FALSE(entries.isEmpty());
 
@@ -396,7 +467,7 @@ TEST_F(PrintedManual, TableOfContentsFillsOnePageAndNamesEveryHeadingWithItsPage
     QStringList expected;
     static const QRegularExpression heading(u"<h([12])\\b[^>]*>(.*?)</h\\1>"_s,
                                             QRegularExpression::DotMatchesEverythingOption);
-    for (const QString &source : manualSources()) {
+    for (const QString &source : sources()) {
         for (auto it = heading.globalMatch(source); it.hasNext();)
             expected << plainText(it.next().captured(2)).simplified().normalized(QString::NormalizationForm_KC);
     }
@@ -418,28 +489,36 @@ TEST_F(PrintedManual, TableOfContentsFillsOnePageAndNamesEveryHeadingWithItsPage
     for (auto it = listedPages.cbegin(); it != listedPages.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         QList<int> foundOn;
-        for (qsizetype p = 2; p < s_pages.size(); ++p) {
-            for (const Line &line : bodyLines(s_pages.at(p))) {
+        for (qsizetype p = 2; p < pages().size(); ++p) {
+            for (const Line &line : bodyLines(pages().at(p))) {
                 if (line.text() == it.key())
                     foundOn << static_cast<int>(p + 1);
             }
         }
         EXPECT_EQ(foundOn, it.value());
     }
+
+    // No heading stands at the bottom of a page, apart from what it heads.
+    for (qsizetype p = 2; p < pages().size(); ++p) {
+        const QList<Line> lines = bodyLines(pages().at(p));
+        ASSERT_FALSE(lines.isEmpty()) << "page " << p + 1 << " is empty";
+        EXPECT_FALSE(listedPages.contains(lines.last().text()))
+            << "page " << p + 1 << " ends with the heading " << lines.last().text().toStdString();
+    }
 }
 
-TEST_F(PrintedManual, ShowsTextOnlyInsideThePrintedAreaAndNumbersItsPages)
+TEST_P(PrintedManual, ShowsTextOnlyInsideThePrintedAreaAndNumbersItsPages)
 {
     // Text beyond the visible part of a page would still be found by a search, at the wrong place.
-    for (qsizetype p = 0; p < s_pages.size(); ++p) {
-        const PdfPage &page = s_pages.at(p);
+    for (qsizetype p = 0; p < pages().size(); ++p) {
+        const PdfPage &page = pages().at(p);
         const QRectF area = textArea(page).adjusted(-2, -2, 2, 2);
         SCOPED_TRACE("page " + std::to_string(p + 1));
         qsizetype footers = 0;
         for (const Line &line : page.lines) {
             if (isFooter(line)) {
                 ++footers;
-                EXPECT_TRUE(line.text().endsWith(u"Seite %1 von %2"_s.arg(p + 1).arg(s_pages.size())))
+                EXPECT_TRUE(line.text().endsWith(u"Seite %1 von %2"_s.arg(p + 1).arg(pages().size())))
                     << line.text().toStdString();
                 EXPECT_GT(line.box.top(), area.bottom()) << line.text().toStdString();
                 continue;
@@ -453,15 +532,15 @@ TEST_F(PrintedManual, ShowsTextOnlyInsideThePrintedAreaAndNumbersItsPages)
     }
 }
 
-TEST_F(PrintedManual, BreaksLinesBetweenWordsOnly)
+TEST_P(PrintedManual, BreaksLinesBetweenWordsOnly)
 {
     QSet<QString> known;
-    for (const QString &source : manualSources()) {
+    for (const QString &source : sources()) {
         for (const QString &piece : pieces(plainText(source)))
             known.insert(piece);
     }
-    for (qsizetype p = 2; p < s_pages.size(); ++p) {
-        for (const QString &piece : pagePieces(s_pages.at(p))) {
+    for (qsizetype p = 2; p < pages().size(); ++p) {
+        for (const QString &piece : pagePieces(pages().at(p))) {
             const bool hasLetter = std::any_of(piece.begin(), piece.end(), [](QChar c) { return c.isLetter(); });
             EXPECT_TRUE(!hasLetter || known.contains(piece))
                 << "page " << p + 1 << ": \"" << piece.toStdString() << "\" is no word of the help pages";
@@ -469,23 +548,24 @@ TEST_F(PrintedManual, BreaksLinesBetweenWordsOnly)
     }
 }
 
-TEST_F(PrintedManual, KeepsEveryTableRowOnOnePageUnderItsHeader)
+TEST_P(PrintedManual, KeepsEveryTableRowOnOnePageUnderItsHeader)
 {
     static const QRegularExpression tablePattern(u"<table\\b[^>]*>(.*?)</table>"_s,
                                                  QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression rowPattern(u"<tr\\b[^>]*>(.*?)</tr>"_s, QRegularExpression::DotMatchesEverythingOption);
-    QList<QStringList> pages;
-    for (qsizetype p = 2; p < s_pages.size(); ++p) {
-        QStringList sorted = pagePieces(s_pages.at(p));
+    static const QRegularExpression rowPattern(u"<tr\\b[^>]*>(.*?)</tr>"_s,
+                                               QRegularExpression::DotMatchesEverythingOption);
+    QList<QStringList> pageTexts;
+    for (qsizetype p = 2; p < pages().size(); ++p) {
+        QStringList sorted = pagePieces(pages().at(p));
         sorted.sort();
-        pages << sorted;
+        pageTexts << sorted;
     }
     const auto holds = [](const QStringList &sortedPage, QStringList wanted) {
         wanted.sort();
         return std::includes(sortedPage.begin(), sortedPage.end(), wanted.begin(), wanted.end());
     };
     int rowsChecked = 0;
-    for (const QString &source : manualSources()) {
+    for (const QString &source : sources()) {
         for (auto tableIt = tablePattern.globalMatch(source); tableIt.hasNext();) {
             QStringList header;
             for (auto rowIt = rowPattern.globalMatch(tableIt.next().captured(1)); rowIt.hasNext();) {
@@ -493,7 +573,8 @@ TEST_F(PrintedManual, KeepsEveryTableRowOnOnePageUnderItsHeader)
                 const QStringList row = pieces(plainText(u"<table><tr>"_s + rowHtml + u"</tr></table>"_s));
                 if (rowHtml.contains(u"<th"_s)) {
                     header = row;
-                    EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [&](const auto &page) { return holds(page, row); }))
+                    EXPECT_TRUE(std::any_of(pageTexts.begin(), pageTexts.end(),
+                                            [&](const auto &page) { return holds(page, row); }))
                         << "the header row " << row.join(u' ').toStdString() << " is split over two pages";
                     continue;
                 }
@@ -501,7 +582,7 @@ TEST_F(PrintedManual, KeepsEveryTableRowOnOnePageUnderItsHeader)
                 ++rowsChecked;
                 bool whole = false;
                 bool underHeader = false;
-                for (const QStringList &page : std::as_const(pages)) {
+                for (const QStringList &page : std::as_const(pageTexts)) {
                     if (holds(page, row)) {
                         whole = true;
                         underHeader = underHeader || holds(page, row + header);
@@ -515,7 +596,7 @@ TEST_F(PrintedManual, KeepsEveryTableRowOnOnePageUnderItsHeader)
     EXPECT_GT(rowsChecked, 50);
 }
 
-TEST_F(PrintedManual, FillsEveryPageThatDoesNotEndAChapter)
+TEST_P(PrintedManual, FillsEveryPageThatDoesNotEndAChapter)
 {
     const QList<TocEntry> entries = tableOfContents();
     ASSERT_FALSE(entries.isEmpty());
@@ -527,16 +608,21 @@ TEST_F(PrintedManual, FillsEveryPageThatDoesNotEndAChapter)
         if (entry.indent < chapterIndent + 1)
             chapterStarts.insert(entry.page);
     }
-    for (qsizetype p = 1; p + 1 < s_pages.size(); ++p) {
+    for (qsizetype p = 1; p + 1 < pages().size(); ++p) {
         if (chapterStarts.contains(static_cast<int>(p + 2)))
             continue; // the last page of a chapter
-        const QList<Line> lines = bodyLines(s_pages.at(p));
+        const QList<Line> lines = bodyLines(pages().at(p));
         ASSERT_FALSE(lines.isEmpty()) << "page " << p + 1 << " is empty";
-        const QRectF area = textArea(s_pages.at(p));
+        const QRectF area = textArea(pages().at(p));
         const qreal filled = (lines.last().box.bottom() - area.top()) / area.height();
         EXPECT_GT(filled, 0.75) << "page " << p + 1 << " is filled to " << filled * 100 << " %";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(AsDeliveredAndWithAFurtherChapter, PrintedManual, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &param) {
+                             return param.param ? "WithAFurtherChapter" : "AsDelivered";
+                         });
 
 TEST(HelpPages, EveryContextOpensAnExistingPage)
 {
