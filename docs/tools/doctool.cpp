@@ -475,7 +475,7 @@ QList<Page> paginate(const Strip &strip, qreal pageHeight)
 
         page = Page();
         pageY = 0;
-        if (cut.repeatsHeader()) {
+        if (cut.repeatsHeader() && cut.headerEnd - cut.headerTop < pageHeight / 3) {
             page.slices.append({doc, cut.headerTop, cut.headerEnd, 0, {}, 0});
             // The header's lower border and the border above the next row are the same line on the page.
             pageY = (cut.headerEnd - cut.headerTop) - 2 * cut.overlap;
