@@ -338,9 +338,10 @@ Unit tableUnit(const Strip &strip, QTextTable *table, QList<Break> &breaks)
             textBottom[lastRow] = std::max(textBottom[lastRow], bottom);
         }
     }
-    // The border between two rows lies halfway between their text, with the cells' padding on either side.
+    // The border between two rows lies halfway between their text, with the cells' padding on either side; a slice
+    // that ends or begins there takes in the whole border line and no text.
     const auto border = [&](int r) { return (textBottom[r] + textTop[r + 1]) / 2; };
-    const auto overlap = [&](int r) { return (textTop[r + 1] - textBottom[r]) / 5; };
+    const auto overlap = [&](int r) { return (textTop[r + 1] - textBottom[r]) / 10; };
 
     const int headerRows = std::min(table->format().headerRowCount(), rows - 1);
     qreal headerTop = 0;
