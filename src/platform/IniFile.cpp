@@ -403,7 +403,8 @@ IniFile::IniFile(const QString &path) : m_path(path)
         }
         const bool crlf = newline > position && text.at(newline - 1) == u'\r';
         const qsizetype textEnd = crlf ? newline - 1 : newline;
-        m_lines.push_back({text.mid(position, textEnd - position), crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")});
+        m_lines.push_back(
+            {text.mid(position, textEnd - position), crlf ? QStringLiteral("\r\n") : QStringLiteral("\n")});
         if (m_lineEnd.isEmpty())
             m_lineEnd = m_lines.back().end;
         position = newline + 1;
@@ -624,8 +625,8 @@ void IniFile::save()
     case Encoding::Utf16LittleEndian:
     case Encoding::Utf16BigEndian: {
         const bool bigEndian = encoding == Encoding::Utf16BigEndian;
-        data = (bigEndian ? utf16BigEndianMark : utf16LittleEndianMark) + encodeUtf16(content, bigEndian) +
-               m_trailingByte;
+        data =
+            (bigEndian ? utf16BigEndianMark : utf16LittleEndianMark) + encodeUtf16(content, bigEndian) + m_trailingByte;
         break;
     }
     }

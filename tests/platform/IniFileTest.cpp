@@ -1,6 +1,6 @@
+#include "platform/IniFile.h"
 #include "TestSupport.h"
 #include "platform/Cp1252.h"
-#include "platform/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -438,7 +438,8 @@ TEST_F(IniFileTest, ReadsWindowsEncodingsAndWritesEachFileBackInItsOwn)
     IniFile ini(fresh);
     ini.writeString(u"FrmMain"_s, u"Name"_s, u"Gr\u00f6\u00dfe \u20ac"_s);
     ini.save();
-    EXPECT_EQ(readFile(fresh), std::string("[FrmMain]\nName=Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC\n"));
+    EXPECT_EQ(readFile(fresh), std::string("[FrmMain]\nName=Gr\xC3\xB6\xC3\x9F"
+                                           "e \xE2\x82\xAC\n"));
 }
 
 TEST_F(IniFileTest, CodePageFileTakingACharacterItLacksBecomesUtf16Whole)
@@ -463,14 +464,11 @@ TEST_F(IniFileTest, ValuesWithControlCharactersReadAsTheyWillBeWritten)
 {
     // Raw value in the file, and what the program sees. Writing back what it saw leaves the file untouched.
     const std::pair<QString, QString> cases[] = {
-        {u"1\u00012"_s, u"1 2"_s},           {u"1\r2"_s, u"1 2"_s},
-        {u"1\u20282"_s, u"1 2"_s},           {u"1\u20292"_s, u"1 2"_s},
-        {u"1\u00852"_s, u"1 2"_s},           {u"1\u007f2"_s, u"1 2"_s},
-        {u"1\u00a02"_s, u"1\u00a02"_s},     {u"\u00a05\u00a0"_s, u"5"_s},
-        {u"5\u0001"_s, u"5"_s},              {u"\u20285"_s, u"5"_s},
-        {u"\"\u0001\""_s, u" "_s},         {u"\u0001\"7\"\u0001"_s, u"7"_s},
-        {u"\u00a0\"x\"\u00a0"_s, u"x"_s}, {u"a\tb"_s, u"a b"_s},
-        {u"\u0000"_s, u""_s},
+        {u"1\u00012"_s, u"1 2"_s},        {u"1\r2"_s, u"1 2"_s},        {u"1\u20282"_s, u"1 2"_s},
+        {u"1\u20292"_s, u"1 2"_s},        {u"1\u00852"_s, u"1 2"_s},    {u"1\u007f2"_s, u"1 2"_s},
+        {u"1\u00a02"_s, u"1\u00a02"_s},   {u"\u00a05\u00a0"_s, u"5"_s}, {u"5\u0001"_s, u"5"_s},
+        {u"\u20285"_s, u"5"_s},           {u"\"\u0001\""_s, u" "_s},    {u"\u0001\"7\"\u0001"_s, u"7"_s},
+        {u"\u00a0\"x\"\u00a0"_s, u"x"_s}, {u"a\tb"_s, u"a b"_s},        {u"\u0000"_s, u""_s},
     };
     for (const auto &[raw, expected] : cases) {
         SCOPED_TRACE(raw.toStdString());
@@ -572,7 +570,7 @@ TEST_F(IniFileTest, FolderRefusingNewFilesGetsItsWritableFileWrittenInPlace)
         GTEST_SKIP() << "cannot give up the administrator's rights here";
     // The test's folders open to the unprivileged child; the data folder takes no new file, its file is writable.
     ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                         QFile::ReadOther | QFile::ExeOther));
+                                                        QFile::ReadOther | QFile::ExeOther));
     const QString folder = pathOf(u"Daten"_s);
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString path = folder + u"/Marvento.ini"_s;
@@ -585,10 +583,12 @@ TEST_F(IniFileTest, FolderRefusingNewFilesGetsItsWritableFileWrittenInPlace)
     const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
                                         QFile::ReadOther | QFile::WriteOther;
     ASSERT_TRUE(QFile::setPermissions(path, everyone));
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                                  QFile::ReadOther | QFile::ExeOther));
     const ChildOptions unprivileged{-1, true};
-    const auto filesInFolder = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden); };
+    const auto filesInFolder = [&] {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    };
 
     // Growing past the size limit fails before an old byte is touched: the file is cut back to its old length.
     const QString longValue(2000, u'x');

@@ -146,7 +146,9 @@ TEST_F(DataLocationTest, RedirectionFileWrittenOnWindowsIsUnderstood)
          program + u"Daten"_s + separator + u"Marvento.ini"_s},
         {"backslashes inside and at the end", QByteArray("[Pfad]\r\nIni=*\\Daten\\Neu\\\r\n"),
          program + u"Daten"_s + separator + u"Neu"_s + separator + u"Marvento.ini"_s},
-        {"umlauts in code page 1252", QByteArray("[Pfad]\r\nIni=*\\Gr\xF6\xDF" "e \x80\r\n"),
+        {"umlauts in code page 1252",
+         QByteArray("[Pfad]\r\nIni=*\\Gr\xF6\xDF"
+                    "e \x80\r\n"),
          program + u"Gr\u00f6\u00dfe \u20ac"_s + separator + u"Marvento.ini"_s},
         {"UTF-16 with byte order mark",
          "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(u"[Pfad]\r\nIni=*\\\u00c4ra\r\n"_s)),

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #ifndef Q_OS_WIN
@@ -433,7 +434,9 @@ TEST_F(WindowSettingsTest, LoadAndSaveCommandsUseTheFileDialogs)
     window->show();
     child<QLineEdit>(window.get(), "EdtEinkaufWare")->setText(QStringLiteral("8,15"));
 
-    auto answerDialog = [](const QString &file) { answerNextFileDialog(file); };
+    auto answerDialog = [](const QString &file) {
+        answerNextFileDialog(file);
+    };
 
     const QString chosen = m_dir.filePath(QStringLiteral("szenario"));
     answerDialog(chosen);
@@ -588,7 +591,8 @@ TEST_F(WindowSettingsTest, StoredGrowthAndVatTextsKeepTheirValuesAndDiscounts)
 TEST_F(WindowSettingsTest, WindowsFileStaysInItsCodePage)
 {
     // Written by the Windows program: code page 1252, with umlauts in a comment and in an unknown key.
-    const QByteArray original = "; Einstellungen f\xFCr Marvento\r\n[FrmMain]\r\nNotiz=Gr\xF6\xDF" "e\r\nEdtStart=1\r\n";
+    const QByteArray original = "; Einstellungen f\xFCr Marvento\r\n[FrmMain]\r\nNotiz=Gr\xF6\xDF"
+                                "e\r\nEdtStart=1\r\n";
     writeAll(m_main, original);
     {
         auto window = openWindow();
@@ -705,7 +709,8 @@ TEST_F(WindowSettingsTest, FullDiskAtCloseAndSaveKeepsTheFileAndTellsTheUser)
                 messages << line.mid(8);
         EXPECT_EQ(messages, QStringList{u"In %1 kann nicht geschrieben werden"_s.arg(path)}) << output.toStdString();
         EXPECT_EQ(readAll(path), original) << "the old file must stay byte for byte";
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromLatin1(c.fileName)});
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QString::fromLatin1(c.fileName)});
     }
 }
 #endif
