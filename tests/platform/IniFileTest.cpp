@@ -585,6 +585,12 @@ TEST_F(IniFileTest, FolderRefusingNewFilesGetsItsWritableFileWrittenInPlace)
     ASSERT_TRUE(QFile::setPermissions(path, everyone));
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
                                                   QFile::ReadOther | QFile::ExeOther));
+    // Without root the test's own clean-up needs the folder writable again.
+    struct WritableAgain
+    {
+        QString folder;
+        ~WritableAgain() { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    } writableAgain{folder};
     const ChildOptions unprivileged{-1, true};
     const auto filesInFolder = [&] {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden);
