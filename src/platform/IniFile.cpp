@@ -18,7 +18,6 @@
 #include <io.h>
 #include <windows.h>
 #else
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -191,7 +190,8 @@ bool renameOver(const QString &temporary, const QString &target)
 #endif
 }
 
-// The new file gets the old one's mode and, where allowed, its owner; a new file the mode files get here.
+// The replacement gets the old file's mode and, where allowed, its owner; a new file gets the mode new files get
+// (0666 less the umask), as if created directly.
 bool takeOverAttributes(QFileDevice &temporary, const QString &target)
 {
 #ifdef Q_OS_WIN
@@ -201,9 +201,8 @@ bool takeOverAttributes(QFileDevice &temporary, const QString &target)
 #else
     struct stat status = {};
     if (::stat(QFile::encodeName(target).constData(), &status) == 0) {
-        if (::fchown(temporary.handle(), status.st_uid, status.st_gid) != 0) {
-            // Only the administrator may give a file away; for anyone else it is theirs already.
-        }
+        // Only the administrator may give a file away; anyone else keeps the file as their own, as on a copy.
+        [[maybe_unused]] const int owned = ::fchown(temporary.handle(), status.st_uid, status.st_gid);
         return ::fchmod(temporary.handle(), status.st_mode & 07777) == 0;
     }
     const mode_t mask = ::umask(0);
@@ -253,7 +252,8 @@ bool writeFileSafely(const QString &target, const QByteArray &data)
     const QString folder = info.absolutePath();
     removeLeftoverTemporaryFiles(folder, info.fileName());
 
-    // On Linux the temporary file has no name until it is complete, so a killed process leaves nothing behind.
+    // On Linux the temporary file gets its name only when it is complete (where the file system allows), so a
+    // process killed while writing leaves nothing behind; elsewhere the next save removes what it left.
     QTemporaryFile temporary(folder + u'/' + info.fileName() + u'.' + temporaryRandomPart + temporarySuffix);
     if (!temporary.open())
         return QFile::exists(target) && writeInPlace(target, data);
