@@ -245,7 +245,7 @@ bool writeInPlace(const QString &target, const QByteArray &data)
 }
 
 // Replaces `target` by `data` through a temporary file in the same folder, or in place where the folder takes
-// no new file. False when any step fails; `target` is then as it was.
+// no new file or refuses the replacement. False when any step fails; `target` is then as it was.
 bool writeFileSafely(const QString &target, const QByteArray &data)
 {
     const QFileInfo info(target);
@@ -261,8 +261,13 @@ bool writeFileSafely(const QString &target, const QByteArray &data)
         return false;
     const QString temporaryName = temporary.fileName();
     temporary.close();
-    if (temporaryName.isEmpty() || temporary.error() != QFileDevice::NoError || !renameOver(temporaryName, target))
+    if (temporaryName.isEmpty() || temporary.error() != QFileDevice::NoError)
         return false;
+    if (!renameOver(temporaryName, target)) {
+        // A shared folder (sticky bit) takes new files but refuses to replace another user's file, which may
+        // still be writable itself. The temporary file goes when `temporary` does.
+        return QFile::exists(target) && writeInPlace(target, data);
+    }
     temporary.setAutoRemove(false);
     return true;
 }

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -614,6 +618,23 @@ TEST_F(IniFileTest, FolderRefusingNewFilesGetsItsWritableFileWrittenInPlace)
         EXPECT_EQ(readFile(path), expected.toStdString());
         EXPECT_EQ(filesInFolder(), QStringList{u"Marvento.ini"_s});
     }
+
+    // A shared folder (sticky bit) takes the temporary file but refuses to replace a file of another user.
+    const QString shared = pathOf(u"Geteilt"_s);
+    ASSERT_TRUE(QDir().mkdir(shared));
+    const QString sharedFile = shared + u"/Angebot.mvs"_s;
+    {
+        QFile file(sharedFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    ASSERT_TRUE(QFile::setPermissions(sharedFile, everyone));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    report = RunInChild([&] { return saveReport(sharedFile, u"geteilt"_s); }, unprivileged);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(*report, "saved");
+    EXPECT_EQ(IniFile(sharedFile).readString(u"FrmMain"_s, u"EdtStart"_s, {}), u"geteilt"_s);
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{u"Angebot.mvs"_s});
 
     // A new file cannot be made there at all.
     report = RunInChild([&] { return saveReport(folder + u"/Neu.mvs"_s, u"1"_s); }, unprivileged);
