@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QUrl>
+#include <QValidator>
 
 namespace {
 
@@ -38,6 +39,19 @@ double ReadUStSatz(const QComboBox *combo)
 {
     return ParseNumber(combo->currentText().toStdString(), QLocale().decimalPoint().toStdString()).value_or(0.0);
 }
+
+// Typing stops at two characters. Text the program sets, such as a stored rate "19,5", is kept whole: a
+// validator judges only edits, where a maximum length would cut the stored text as well.
+class TypedLengthValidator : public QValidator
+{
+public:
+    TypedLengthValidator(qsizetype AMaximum, QObject *parent) : QValidator(parent), m_maximum(AMaximum) {}
+
+    State validate(QString &AInput, int &) const override { return AInput.size() <= m_maximum ? Acceptable : Invalid; }
+
+private:
+    qsizetype m_maximum;
+};
 
 } // namespace
 
@@ -71,7 +85,7 @@ TFrmInfo::TFrmInfo(const QString &AMainIniFileName, QWidget *parent)
     m_ui->EdtWachstum->setMinimum(-m_ui->EdtWachstum->maximum());
 
     for (QComboBox *combo : UStSatzBoxes()) {
-        combo->lineEdit()->setMaxLength(2);
+        combo->setValidator(new TypedLengthValidator(2, combo));
         combo->setCompleter(nullptr);
         combo->setInsertPolicy(QComboBox::NoInsert);
         // Keys reach the box itself (its line edit's focus proxy); the line edit is watched for direct senders.

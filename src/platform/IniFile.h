@@ -29,12 +29,20 @@ private:
 //   a new section to the end of the file); every other line keeps its bytes, its line end and its place.
 //
 // Writes are collected in memory and reach the disk only through save(), which replaces the file atomically
-// (a temporary file in the same folder renamed over the old one). When saving fails the old file stays
-// exactly as it was. Reads after a write see the written value.
+// (a temporary file in the same folder renamed over the old one). Where the folder takes no new file but the
+// file itself is writable, the file is written in place instead. Every error of any step (creating, writing,
+// flushing, syncing, renaming) is reported, and the old file then stays exactly as it was. A symbolic link is
+// written through: the file it points to is replaced, the link stays. Reads after a write see the written value.
 //
-// The file is UTF-8 (a leading byte order mark is kept). Written text never spans lines: line breaks and other
-// control characters become blanks, so a value cannot add keys or sections. Section and key names are the
-// program's own and must not contain line breaks, "=" or "]".
+// Encodings: a file starting with a byte order mark is UTF-8 or UTF-16 (little or big endian) as the mark says;
+// a file without one is UTF-8 when it is valid UTF-8, otherwise the Windows code page 1252 in which the Windows
+// program writes its settings. Saving writes the file back in the encoding it came in, a new file as UTF-8
+// without a mark. A code page 1252 file that has to take a character the code page lacks becomes UTF-16 (little
+// endian, with a mark), which holds every character and which the Windows profile functions read as well.
+//
+// Text never spans lines: line breaks and other control characters become blanks, both when a value is written
+// and when it is read, so a value cannot add keys or sections and reads the same before and after it has been
+// written back. Section and key names are the program's own and must not contain line breaks, "=" or "]".
 class IniFile
 {
 public:
@@ -84,11 +92,22 @@ public:
     static QString formatFloat(double value, const QLocale &locale = QLocale());
     static QString formatDateTime(const QDateTime &value, const QLocale &locale = QLocale());
 
+    // The encoding the file came in, and in which save() writes it.
+    enum class Encoding
+    {
+        Utf8,
+        Utf8WithByteOrderMark,
+        Cp1252,
+        Utf16LittleEndian,
+        Utf16BigEndian
+    };
+    Encoding encoding() const { return m_encoding; }
+
 private:
     struct Line
     {
-        QByteArray text; // without the line end
-        QByteArray end;  // "\n", "\r\n" or empty for a last line without one
+        QString text; // without the line end
+        QString end;  // "\n", "\r\n" or empty for a last line without one
     };
     struct SectionRange
     {
@@ -98,12 +117,13 @@ private:
 
     std::optional<SectionRange> findSection(const QString &section) const;
     std::optional<std::size_t> findKey(const SectionRange &range, const QString &key) const;
-    void insertLine(std::size_t at, const QByteArray &text);
-    QByteArray serialize() const;
+    void insertLine(std::size_t at, const QString &text);
+    QString text() const; // the whole file, decoded
 
     QString m_path;
-    QByteArray m_byteOrderMark;
-    QByteArray m_lineEnd;
+    Encoding m_encoding = Encoding::Utf8;
+    QByteArray m_trailingByte; // an odd last byte of a UTF-16 file, kept as it was
+    QString m_lineEnd;
     std::vector<Line> m_lines;
     bool m_pendingWrites = false;
 };

@@ -200,6 +200,10 @@ QString RedirectIniFileName(const QString &AFileName)
 
     const qsizetype split = lastSeparatorIndex(AFileName);
     QString folder = IniFile(redirectionFile).readString(u"Pfad"_s, u"Ini"_s, AFileName.left(split + 1));
+#ifndef Q_OS_WIN
+    // The file usually comes from Windows, where "\\" separates folders: "*\\Daten" means the folder Daten here too.
+    folder.replace(u'\\', QDir::separator());
+#endif
     folder = folder.isEmpty() ? QString(QDir::separator()) : AppendBackslash(folder);
     if (folder.startsWith(u'*')) {
         folder.replace(u'*' + QString(QDir::separator()), u"*"_s);

@@ -249,6 +249,56 @@ TEST_F(FrmInfoTest, SettingsLoadedBeforeShowingAreShownWithTheirDiscounts)
     EXPECT_EQ(text("LblShopRabatt"), QStringLiteral("10%"));
 }
 
+TEST_F(FrmInfoTest, GrowthKeepsEveryDecimalItIsGivenAndShowsTwoAtLeast)
+{
+    // Values as the settings file sets them, and as typed; the discount follows the value held, not a rounding.
+    struct Case
+    {
+        double value;
+        const char *shown;
+        const char *discount;
+    };
+    const Case cases[] = {
+        {14.999, "14,999", "-"},  {15.0, "15,00", "5%"},       {29.9999, "29,9999", "5%"}, {30.0, "30,00", "10%"},
+        {0.1 + 0.2, "0,30", "-"}, {59.995, "59,995", "10%"},   {2.5, "2,50", "-"},         {100.0, "100,00", "15%"},
+        {0.0, "0,00", "-"},       {14.99999, "14,99999", "-"},
+    };
+    choose("CbxVerkaeufertyp", QStringLiteral("Gewerblich"));
+    choose("CbxShopType", QStringLiteral("Premium"));
+    auto *edit = control<QDoubleSpinBox>("EdtWachstum");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        edit->setValue(c.value);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(text("LblWachstumsrabatt"), QString::fromUtf8(c.discount));
+        EXPECT_DOUBLE_EQ(m_dialog->SellerProfile().Wachstum, c.value);
+
+        typeGrowth(QString::fromUtf8(c.shown));
+        EXPECT_DOUBLE_EQ(edit->value(), c.value) << "typed";
+        EXPECT_EQ(text("LblWachstumsrabatt"), QString::fromUtf8(c.discount)) << "typed";
+    }
+    // Stepping keeps the decimals too.
+    edit->setValue(14.999);
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(edit->text(), QStringLiteral("15,999"));
+}
+
+TEST_F(FrmInfoTest, VatBoxesShowLongerStoredTextWholeAndStillTakeTwoTypedCharacters)
+{
+    for (const char *stored : {"19,5", "abc", "16,25"}) {
+        SCOPED_TRACE(stored);
+        QComboBox *combo = vatBox("CbxUStSatzVerkaufArtikel");
+        combo->setEditText(QString::fromUtf8(stored)); // what reading the settings file does
+        EXPECT_EQ(combo->currentText(), QString::fromUtf8(stored));
+
+        QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(combo, QStringLiteral("719"));
+        EXPECT_EQ(combo->currentText(), QStringLiteral("71"));
+    }
+    vatBox("CbxUStSatzVerkaufArtikel")->setEditText(QStringLiteral("19,5"));
+    EXPECT_DOUBLE_EQ(m_dialog->SellerProfile().UStSatzVerkaufArtikel, 19.5);
+}
+
 struct VatBox
 {
     const char *name;

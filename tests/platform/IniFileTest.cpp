@@ -1,10 +1,19 @@
 #include "platform/IniFile.h"
+#include "TestSupport.h"
+#include "platform/Cp1252.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 
@@ -353,5 +362,333 @@ TEST_F(IniFileTest, DatesUseTheLocaleShortDateAndLongTimeAndDropMidnight)
         EXPECT_EQ(typed.readDateTime(u"FrmMain"_s, QString::fromLatin1(key), fallback, german), fallback);
     }
 }
+
+// --- encodings ---
+
+enum class Encoding
+{
+    Utf8,
+    Utf8WithMark,
+    Cp1252,
+    Utf16LittleEndian,
+    Utf16BigEndian
+};
+
+QByteArray encoded(const QString &text, Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+        return text.toUtf8();
+    case Encoding::Utf8WithMark:
+        return "\xEF\xBB\xBF" + text.toUtf8();
+    case Encoding::Cp1252:
+        return EncodeCp1252(text).value_or("<not in cp1252>");
+    case Encoding::Utf16LittleEndian: {
+        QStringEncoder encoder(QStringConverter::Utf16LE);
+        return "\xFF\xFE" + QByteArray(encoder(text));
+    }
+    case Encoding::Utf16BigEndian: {
+        QStringEncoder encoder(QStringConverter::Utf16BE);
+        return "\xFE\xFF" + QByteArray(encoder(text));
+    }
+    }
+    return {};
+}
+
+// A comment with characters that only survive when the file is decoded and encoded exactly: an unassigned
+// byte of the code page (0x81) and a non-breaking space.
+const QString windowsText = u"; Einstellungen f\u00fcr \u0081Gr\u00f6\u00dfe\u00a0\r\n"
+                            u"[FrmMain]\r\n"
+                            u"Name=Gr\u00f6\u00dfe\r\n"
+                            u"Preis=5 \u20ac\r\n"
+                            u"[FrmInfo]\r\n"
+                            u"X=1\r\n"_s;
+
+TEST_F(IniFileTest, ReadsWindowsEncodingsAndWritesEachFileBackInItsOwn)
+{
+    const QString expectedText = u"; Einstellungen f\u00fcr \u0081Gr\u00f6\u00dfe\u00a0\r\n"
+                                 u"[FrmMain]\r\n"
+                                 u"Name=Wei\u00df\r\n"
+                                 u"Preis=5 \u20ac\r\n"
+                                 u"Neu=\u00c4 \u20ac\r\n"
+                                 u"[FrmInfo]\r\n"
+                                 u"X=1\r\n"_s;
+    const std::pair<const char *, Encoding> cases[] = {
+        {"UTF-8", Encoding::Utf8},
+        {"UTF-8 with byte order mark", Encoding::Utf8WithMark},
+        {"code page 1252", Encoding::Cp1252},
+        {"UTF-16 little endian", Encoding::Utf16LittleEndian},
+        {"UTF-16 big endian", Encoding::Utf16BigEndian},
+    };
+    for (const auto &[name, encoding] : cases) {
+        SCOPED_TRACE(name);
+        const QString path = writeFile(QString::fromLatin1(name) + u".ini"_s, encoded(windowsText, encoding));
+        {
+            IniFile ini(path);
+            EXPECT_EQ(ini.readString(u"FrmMain"_s, u"Name"_s, {}), u"Gr\u00f6\u00dfe"_s);
+            EXPECT_EQ(ini.readString(u"FrmMain"_s, u"Preis"_s, {}), u"5 \u20ac"_s);
+            EXPECT_EQ(ini.readInteger(u"FrmInfo"_s, u"X"_s, 0), 1);
+            ini.writeString(u"FrmMain"_s, u"Name"_s, u"Wei\u00df"_s);
+            ini.writeString(u"FrmMain"_s, u"Preis"_s, u"5 \u20ac"_s);
+            ini.writeString(u"FrmMain"_s, u"Neu"_s, u"\u00c4 \u20ac"_s);
+            ini.save();
+        }
+        EXPECT_EQ(readFile(path), encoded(expectedText, encoding).toStdString());
+        EXPECT_EQ(IniFile(path).readString(u"FrmMain"_s, u"Neu"_s, {}), u"\u00c4 \u20ac"_s);
+    }
+
+    // A new file is UTF-8 without a byte order mark.
+    const QString fresh = pathOf(u"neu.ini"_s);
+    IniFile ini(fresh);
+    ini.writeString(u"FrmMain"_s, u"Name"_s, u"Gr\u00f6\u00dfe \u20ac"_s);
+    ini.save();
+    EXPECT_EQ(readFile(fresh), std::string("[FrmMain]\nName=Gr\xC3\xB6\xC3\x9F"
+                                           "e \xE2\x82\xAC\n"));
+}
+
+TEST_F(IniFileTest, CodePageFileTakingACharacterItLacksBecomesUtf16Whole)
+{
+    const QString path = writeFile(u"ansi.ini"_s, encoded(windowsText, Encoding::Cp1252));
+    {
+        IniFile ini(path);
+        ini.writeString(u"FrmMain"_s, u"Name"_s, u"\u2260 \u2713 \U0001F600"_s);
+        ini.save();
+        EXPECT_EQ(ini.encoding(), IniFile::Encoding::Utf16LittleEndian);
+    }
+    QString expected = windowsText;
+    expected.replace(u"Name=Gr\u00f6\u00dfe"_s, u"Name=\u2260 \u2713 \U0001F600"_s);
+    EXPECT_EQ(readFile(path), encoded(expected, Encoding::Utf16LittleEndian).toStdString());
+
+    const IniFile again(path);
+    EXPECT_EQ(again.readString(u"FrmMain"_s, u"Name"_s, {}), u"\u2260 \u2713 \U0001F600"_s);
+    EXPECT_EQ(again.readString(u"FrmMain"_s, u"Preis"_s, {}), u"5 \u20ac"_s);
+}
+
+TEST_F(IniFileTest, ValuesWithControlCharactersReadAsTheyWillBeWritten)
+{
+    // Raw value in the file, and what the program sees. Writing back what it saw leaves the file untouched.
+    const std::pair<QString, QString> cases[] = {
+        {u"1\u00012"_s, u"1 2"_s},        {u"1\r2"_s, u"1 2"_s},        {u"1\u20282"_s, u"1 2"_s},
+        {u"1\u20292"_s, u"1 2"_s},        {u"1\u00852"_s, u"1 2"_s},    {u"1\u007f2"_s, u"1 2"_s},
+        {u"1\u00a02"_s, u"1\u00a02"_s},   {u"\u00a05\u00a0"_s, u"5"_s}, {u"5\u0001"_s, u"5"_s},
+        {u"\u20285"_s, u"5"_s},           {u"\"\u0001\""_s, u" "_s},    {u"\u0001\"7\"\u0001"_s, u"7"_s},
+        {u"\u00a0\"x\"\u00a0"_s, u"x"_s}, {u"a\tb"_s, u"a b"_s},        {u"\u0000"_s, u""_s},
+    };
+    for (const auto &[raw, expected] : cases) {
+        SCOPED_TRACE(raw.toStdString());
+        const QByteArray content = "[FrmMain]\nEdtStart=" + raw.toUtf8() + "\nEdtEnd=3\n";
+        const QString path = writeFile(u"hostile.ini"_s, content);
+        {
+            IniFile ini(path);
+            const QString seen = ini.readString(u"FrmMain"_s, u"EdtStart"_s, u"<missing>"_s);
+            EXPECT_EQ(seen, expected);
+            ini.writeString(u"FrmMain"_s, u"EdtStart"_s, seen);
+            ini.writeString(u"FrmMain"_s, u"EdtEnd"_s, u"4"_s);
+            ini.save();
+        }
+        EXPECT_EQ(IniFile(path).readString(u"FrmMain"_s, u"EdtStart"_s, {}), expected);
+        EXPECT_EQ(readFile(path), ("[FrmMain]\nEdtStart=" + raw.toUtf8() + "\nEdtEnd=4\n").toStdString());
+    }
+}
+
+TEST_F(IniFileTest, SymbolicLinkIsWrittenThrough)
+{
+    const QString target = writeFile(u"ziel.ini"_s, "[FrmMain]\nLeft=1\n");
+    const QString link = pathOf(u"link.ini"_s);
+    if (!QFile::link(target, link))
+        GTEST_SKIP() << "no symbolic links here";
+    IniFile ini(link);
+    ini.writeInteger(u"FrmMain"_s, u"Left"_s, 2);
+    ini.save();
+    EXPECT_TRUE(QFileInfo(link).isSymbolicLink());
+    EXPECT_EQ(readFile(target), std::string("[FrmMain]\nLeft=2\n"));
+}
+
+// --- writes that really fail ---
+
+#ifndef Q_OS_WIN
+
+// A settings file of about `size` bytes: the keys, then comment lines as padding.
+QByteArray settingsOfSize(qsizetype size)
+{
+    QByteArray content = "[FrmMain]\nEdtStart=1\nEdtEnd=2\n";
+    for (int line = 0; content.size() < size; ++line)
+        content += "; Kommentarzeile " + QByteArray::number(line) + " mit etwas Text, damit die Datei wächst\n";
+    return content;
+}
+
+// What a child process reports after trying to save: "saved" or the error message.
+std::string saveReport(const QString &path, const QString &value)
+{
+    try {
+        IniFile ini(path);
+        ini.writeString(u"FrmMain"_s, u"EdtStart"_s, value);
+        ini.save();
+        return "saved";
+    } catch (const IniWriteError &error) {
+        return error.what();
+    }
+}
+
+TEST_F(IniFileTest, FullDiskKeepsTheOldFileByteForByteAndReportsIt)
+{
+    struct Case
+    {
+        const char *name;
+        qsizetype oldSize;
+        qsizetype growth;
+        qint64 limit;
+    };
+    // Below 16 KB a buffered write would not report the failing flush; above it writes fail at once.
+    const Case cases[] = {
+        {"10 KB file, 4 KB free", 10 * 1024, 0, 4096},
+        {"3 KB file growing past 4 KB", 3 * 1024, 2 * 1024, 4096},
+        {"40 KB file, 32 KB free", 40 * 1024, 0, 32 * 1024},
+        {"20 KB file growing past 64 KB", 20 * 1024, 60 * 1024, 64 * 1024},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray original = settingsOfSize(c.oldSize);
+        const QString path = writeFile(u"Marvento.ini"_s, original);
+        const QString value = u"neu"_s + QString(c.growth, u'x');
+        const std::optional<std::string> report =
+            RunInChild([&] { return saveReport(path, value); }, ChildOptions{c.limit, false});
+        ASSERT_TRUE(report.has_value());
+        EXPECT_EQ(*report, u"In %1 kann nicht geschrieben werden"_s.arg(path).toStdString());
+        EXPECT_EQ(readFile(path), original.toStdString());
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Marvento.ini"_s})
+            << "no temporary file left";
+
+        // With room enough the same save goes through.
+        const std::optional<std::string> roomy =
+            RunInChild([&] { return saveReport(path, value); }, ChildOptions{c.oldSize + c.growth + 4096, false});
+        ASSERT_TRUE(roomy.has_value());
+        EXPECT_EQ(*roomy, "saved");
+        EXPECT_EQ(IniFile(path).readString(u"FrmMain"_s, u"EdtStart"_s, {}), value);
+    }
+}
+
+TEST_F(IniFileTest, FolderRefusingNewFilesGetsItsWritableFileWrittenInPlace)
+{
+    if (!CanRunUnprivileged())
+        GTEST_SKIP() << "cannot give up the administrator's rights here";
+    // The test's folders open to the unprivileged child; the data folder takes no new file, its file is writable.
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadOther | QFile::ExeOther));
+    const QString folder = pathOf(u"Daten"_s);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = folder + u"/Marvento.ini"_s;
+    const QByteArray original = settingsOfSize(3000);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
+                                        QFile::ReadOther | QFile::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(path, everyone));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                                  QFile::ReadOther | QFile::ExeOther));
+    // Without root the test's own clean-up needs the folder writable again.
+    struct WritableAgain
+    {
+        QString folder;
+        ~WritableAgain() { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    } writableAgain{folder};
+    const ChildOptions unprivileged{-1, true};
+    const auto filesInFolder = [&] {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    };
+
+    // Growing past the size limit fails before an old byte is touched: the file is cut back to its old length.
+    const QString longValue(2000, u'x');
+    std::optional<std::string> report =
+        RunInChild([&] { return saveReport(path, longValue); }, ChildOptions{4096, true});
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(*report, u"In %1 kann nicht geschrieben werden"_s.arg(path).toStdString());
+    EXPECT_EQ(readFile(path), original.toStdString());
+
+    // Longer and shorter contents are written in place.
+    for (const QString &value : {longValue, u"kurz"_s}) {
+        report = RunInChild([&] { return saveReport(path, value); }, unprivileged);
+        ASSERT_TRUE(report.has_value());
+        EXPECT_EQ(*report, "saved");
+        QByteArray expected = original;
+        expected.replace("EdtStart=1\n", "EdtStart=" + value.toUtf8() + "\n");
+        EXPECT_EQ(readFile(path), expected.toStdString());
+        EXPECT_EQ(filesInFolder(), QStringList{u"Marvento.ini"_s});
+    }
+
+    // A shared folder (sticky bit) takes the temporary file but refuses to replace a file of another user.
+    const QString shared = pathOf(u"Geteilt"_s);
+    ASSERT_TRUE(QDir().mkdir(shared));
+    const QString sharedFile = shared + u"/Angebot.mvs"_s;
+    {
+        QFile file(sharedFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    ASSERT_TRUE(QFile::setPermissions(sharedFile, everyone));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    report = RunInChild([&] { return saveReport(sharedFile, u"geteilt"_s); }, unprivileged);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(*report, "saved");
+    EXPECT_EQ(IniFile(sharedFile).readString(u"FrmMain"_s, u"EdtStart"_s, {}), u"geteilt"_s);
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{u"Angebot.mvs"_s});
+
+    // A new file cannot be made there at all.
+    report = RunInChild([&] { return saveReport(folder + u"/Neu.mvs"_s, u"1"_s); }, unprivileged);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(*report, u"In %1/Neu.mvs kann nicht geschrieben werden"_s.arg(folder).toStdString());
+    EXPECT_EQ(filesInFolder(), QStringList{u"Marvento.ini"_s});
+}
+
+TEST_F(IniFileTest, KilledSaveLeavesOldOrNewFileWholeAndNoLitterAfterTheNextSave)
+{
+    // Two large versions, saved in turn by a child until it is killed at a random moment.
+    const QString path = pathOf(u"Marvento.ini"_s);
+    const QByteArray first = settingsOfSize(2 * 1024 * 1024);
+    writeFile(u"Marvento.ini"_s, first);
+    QByteArray second = first;
+    second.replace("EdtStart=1\n", "EdtStart=2\n");
+    QRandomGenerator random(20261213);
+    int litterRightAfterKill = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const int child = StartChild([&] {
+            for (int i = 0;; ++i) {
+                IniFile ini(path);
+                ini.writeString(u"FrmMain"_s, u"EdtStart"_s, i % 2 == 0 ? u"2"_s : u"1"_s);
+                ini.save();
+            }
+        });
+        ASSERT_GT(child, 0);
+        QThread::usleep(2000 + random.bounded(40000));
+        KillChild(child);
+        const std::string content = readFile(path);
+        EXPECT_TRUE(content == first.toStdString() || content == second.toStdString()) << "size " << content.size();
+        if (QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size() > 1)
+            ++litterRightAfterKill;
+
+        IniFile ini(path);
+        ini.writeString(u"FrmMain"_s, u"EdtEnd"_s, u"2"_s);
+        ini.save();
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Marvento.ini"_s});
+    }
+    RecordProperty("LitterRightAfterKill", litterRightAfterKill);
+
+    // Where the file system has no unnamed temporary files, a killed save leaves its named one behind; the next
+    // save removes it, and only files of that exact form.
+    writeFile(u"Marvento.ini.Ab3dEf.marvento-tmp"_s, first.left(1000));
+    writeFile(u"Marvento.ini.backup"_s, first.left(10));
+    writeFile(u"Andere.ini.Ab3dEf.marvento-tmp"_s, "fremd");
+    IniFile ini(path);
+    ini.writeString(u"FrmMain"_s, u"EdtEnd"_s, u"3"_s);
+    ini.save();
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{u"Andere.ini.Ab3dEf.marvento-tmp"_s, u"Marvento.ini"_s, u"Marvento.ini.backup"_s}));
+}
+
+#endif
 
 } // namespace

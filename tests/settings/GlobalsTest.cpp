@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -129,6 +130,46 @@ TEST_F(DataLocationTest, RedirectionFileMovesTheMainSettingsFile)
             writeRedirection(*c.redirection);
         EXPECT_EQ(RedirectIniFileName(defaultIniFile()), c.expected);
     }
+}
+
+TEST_F(DataLocationTest, RedirectionFileWrittenOnWindowsIsUnderstood)
+{
+    const QString program = programFolder() + separator;
+    struct Case
+    {
+        const char *name;
+        QByteArray redirection;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"backslash after the asterisk", QByteArray("[Pfad]\r\nIni=*\\Daten\r\n"),
+         program + u"Daten"_s + separator + u"Marvento.ini"_s},
+        {"backslashes inside and at the end", QByteArray("[Pfad]\r\nIni=*\\Daten\\Neu\\\r\n"),
+         program + u"Daten"_s + separator + u"Neu"_s + separator + u"Marvento.ini"_s},
+        {"umlauts in code page 1252",
+         QByteArray("[Pfad]\r\nIni=*\\Gr\xF6\xDF"
+                    "e \x80\r\n"),
+         program + u"Gr\u00f6\u00dfe \u20ac"_s + separator + u"Marvento.ini"_s},
+        {"UTF-16 with byte order mark",
+         "\xFF\xFE" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(u"[Pfad]\r\nIni=*\\\u00c4ra\r\n"_s)),
+         program + u"\u00c4ra"_s + separator + u"Marvento.ini"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRedirection(c.redirection);
+#ifdef Q_OS_WIN
+        EXPECT_EQ(QDir::fromNativeSeparators(RedirectIniFileName(defaultIniFile())),
+                  QDir::fromNativeSeparators(c.expected));
+#else
+        EXPECT_EQ(RedirectIniFileName(defaultIniFile()), c.expected);
+#endif
+    }
+
+    // The folder is created where the user meant it, not as a name with backslashes in it.
+    writeRedirection("[Pfad]\r\nIni=*\\Daten\\Neu\r\n");
+    LocateMainIniFile();
+    EXPECT_TRUE(QFileInfo(program + u"Daten"_s + separator + u"Neu"_s).isDir());
+    EXPECT_EQ(QDir(programFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"Daten"_s});
 }
 
 TEST_F(DataLocationTest, LocatingCreatesTheFolderWithItsParents)

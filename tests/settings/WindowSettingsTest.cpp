@@ -14,7 +14,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
@@ -24,7 +28,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+
+#ifndef Q_OS_WIN
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -108,6 +120,56 @@ QStringList keysOf(const QByteArray &content)
             keys.append(QString::fromUtf8(line.left(eq)));
     }
     return keys;
+}
+
+// Answers the next file dialog as soon as it is open: chooses `file` by typing its name and pressing Enter, or
+// cancels when it is empty. A question whether to replace an existing file is answered "Yes".
+void answerNextFileDialog(const QString &file)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    auto typed = std::make_shared<bool>(false);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, file, typed] {
+        if (*typed) {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *question = qobject_cast<QMessageBox *>(widget);
+                if (question && question->isVisible()) {
+                    poll->deleteLater();
+                    poll->stop();
+                    question->button(QMessageBox::Yes)->click();
+                    return;
+                }
+            }
+            if (QApplication::activeModalWidget() == nullptr) {
+                poll->deleteLater();
+                poll->stop();
+            }
+            return;
+        }
+        QFileDialog *dialog = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *candidate = qobject_cast<QFileDialog *>(widget); candidate && candidate->isVisible())
+                dialog = candidate;
+        if (!dialog)
+            return;
+        if (file.isEmpty()) {
+            poll->deleteLater();
+            poll->stop();
+            dialog->reject();
+            return;
+        }
+        // Type the name as a user would and press Enter.
+        const QFileInfo info(file);
+        dialog->setDirectory(info.absolutePath());
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->clear();
+        *typed = true;
+        QTest::keyClicks(name, info.fileName());
+        // Enter after this handler has returned, so that the poll can answer a question Enter opens.
+        QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+    });
+    poll->start();
 }
 
 class WindowSettingsTest : public ::testing::Test
@@ -372,33 +434,8 @@ TEST_F(WindowSettingsTest, LoadAndSaveCommandsUseTheFileDialogs)
     window->show();
     child<QLineEdit>(window.get(), "EdtEinkaufWare")->setText(QStringLiteral("8,15"));
 
-    // Answers the next file dialog as soon as it is open: chooses `file`, or cancels when it is empty.
     auto answerDialog = [](const QString &file) {
-        auto *poll = new QTimer;
-        poll->setInterval(10);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, file] {
-            QFileDialog *dialog = nullptr;
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *candidate = qobject_cast<QFileDialog *>(widget); candidate && candidate->isVisible())
-                    dialog = candidate;
-            if (!dialog)
-                return;
-            poll->deleteLater();
-            poll->stop();
-            if (file.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            // Type the name as a user would and press Enter.
-            const QFileInfo info(file);
-            dialog->setDirectory(info.absolutePath());
-            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            name->clear();
-            QTest::keyClicks(name, info.fileName());
-            QTest::keyClick(name, Qt::Key_Return);
-        });
-        poll->start();
+        answerNextFileDialog(file);
     };
 
     const QString chosen = m_dir.filePath(QStringLiteral("szenario"));
@@ -469,6 +506,214 @@ TEST_F(WindowSettingsTest, MutatedFilesNeverCrashOrShowInfinity)
         }
     }
 }
+
+// Everything the window and its settings dialog show: texts of fields, boxes, spin edits and labels.
+QStringList visibleState(TFrmMain &window)
+{
+    QStringList state;
+    for (QObject *owner : {static_cast<QObject *>(&window), static_cast<QObject *>(window.FrmInfo())}) {
+        for (const QLineEdit *field : owner->findChildren<QLineEdit *>())
+            state << field->parent()->objectName() + u'/' + field->objectName() + u'=' + field->text();
+        for (const QAbstractSpinBox *spin : owner->findChildren<QAbstractSpinBox *>())
+            state << spin->objectName() + u'=' + spin->text();
+        for (const QComboBox *combo : owner->findChildren<QComboBox *>())
+            state << combo->objectName() + u'=' + combo->currentText();
+        for (const QLabel *label : owner->findChildren<QLabel *>())
+            state << label->objectName() + u'=' + label->text();
+        for (const QAbstractButton *button : owner->findChildren<QAbstractButton *>())
+            state << button->objectName() + (button->isChecked() ? u"=1"_s : u"=0"_s);
+    }
+    return state;
+}
+
+TEST_F(WindowSettingsTest, HostileValuesShowTheSameAtEveryStart)
+{
+    // Control characters and unusual blanks in a file edited by hand or by another program.
+    const QString hostile = u"[FrmMain]\n"
+                            u"RadFestpreis=1\n"
+                            u"EdtSofortKaufen=19,99\u0001\n"
+                            u"EdtEinkaufWare=\u20282,50\n"
+                            u"EdtEinkaufVerpackung=0\r,5\n"
+                            u"EdtKaeuferSonstiges=\"1\u007f\"\n"
+                            u"EdtKaeuferVersand=4,99\u00a0\n"
+                            u"EdtMindestpreis=1\u00a0000\n"
+                            u"EdtEinkaufSonstiges=0,\u00852\n"
+                            u"EdtArtikelVerkauft=3\u0001\n"
+                            u"[FrmInfo]\n"
+                            u"CbxUStSatzVerkaufArtikel=\u20281\n"
+                            u"CbxUStSatzVerkaufVersand=1\u00019\n"
+                            u"CbxUStSatzEinkaufVersandEbay=7\u2029\n"_s;
+    writeAll(m_main, hostile.toUtf8());
+    QList<QStringList> starts;
+    for (int start = 0; start < 3; ++start) {
+        auto window = openWindow();
+        starts.append(visibleState(*window));
+        window->show();
+        window->close(); // writes the main settings file
+    }
+    EXPECT_EQ(starts.at(1), starts.at(0)) << "the first save changed what the next start shows";
+    EXPECT_EQ(starts.at(2), starts.at(0));
+    EXPECT_EQ(child<QLineEdit>(openWindow().get(), "EdtSofortKaufen")->text(), u"19,99");
+}
+
+TEST_F(WindowSettingsTest, StoredGrowthAndVatTextsKeepTheirValuesAndDiscounts)
+{
+    writeAll(m_main, "[FrmMain]\n"
+                     "RadFestpreis=1\n"
+                     "CbxVerkaeufertyp=1\n"
+                     "CbxShopType=" +
+                         QByteArray::number(stPremium) +
+                         "\n"
+                         "EdtWachstum=14,999\n"
+                         "[FrmInfo]\n"
+                         "CbxUStSatzVerkaufArtikel=19,5\n"
+                         "CbxUStSatzVerkaufVersand=abc\n"
+                         "CbxUStSatzEinkaufVersandDHL=7\n");
+    {
+        auto window = openWindow();
+        TFrmInfo *info = window->FrmInfo();
+        EXPECT_EQ(child<QDoubleSpinBox>(info, "EdtWachstum")->text(), u"14,999");
+        EXPECT_EQ(info->Wachstumsrabatt(), 0) << "below 15 percent growth there is no discount";
+        EXPECT_EQ(child<QLabel>(info, "LblWachstumsrabatt")->text(), u"-");
+        EXPECT_FALSE(child<QLabel>(window.get(), "LblRabatte")->text().contains(u"Wachstum"));
+        EXPECT_EQ(child<QComboBox>(info, "CbxUStSatzVerkaufArtikel")->currentText(), u"19,5");
+        EXPECT_EQ(child<QComboBox>(info, "CbxUStSatzVerkaufVersand")->currentText(), u"abc");
+        EXPECT_DOUBLE_EQ(info->SellerProfile().UStSatzVerkaufArtikel, 19.5);
+        window->show();
+        window->close();
+    }
+    const QByteArray written = readAll(m_main);
+    for (const char *line : {"\nEdtWachstum=14,999\n", "\nCbxUStSatzVerkaufArtikel=19,5\n",
+                             "\nCbxUStSatzVerkaufVersand=abc\n", "\nCbxUStSatzEinkaufVersandDHL=7\n"})
+        EXPECT_TRUE(written.contains(line)) << line;
+}
+
+TEST_F(WindowSettingsTest, WindowsFileStaysInItsCodePage)
+{
+    // Written by the Windows program: code page 1252, with umlauts in a comment and in an unknown key.
+    const QByteArray original = "; Einstellungen f\xFCr Marvento\r\n[FrmMain]\r\nNotiz=Gr\xF6\xDF"
+                                "e\r\nEdtStart=1\r\n";
+    writeAll(m_main, original);
+    {
+        auto window = openWindow();
+        child<QLineEdit>(window.get(), "EdtEinkaufWare")->setText(u"5 \u20ac"_s); // pasted
+        window->show();
+        window->close();
+    }
+    const QByteArray written = readAll(m_main);
+    EXPECT_TRUE(written.startsWith(original.left(original.size() - 2))) << written.left(80).toStdString();
+    EXPECT_TRUE(written.contains("\r\nEdtEinkaufWare=5 \x80\r\n"));
+    EXPECT_EQ(IniFile(m_main).readString(u"FrmMain"_s, u"Notiz"_s, {}), u"Gr\u00f6\u00dfe"_s);
+
+    // A character the code page lacks turns the whole file into UTF-16 rather than mixing encodings.
+    {
+        auto window = openWindow();
+        EXPECT_EQ(child<QLineEdit>(window.get(), "EdtEinkaufWare")->text(), u"5 \u20ac"_s);
+        child<QLineEdit>(window.get(), "EdtEinkaufWare")->setText(u"5 \u2713"_s);
+        window->show();
+        window->close();
+    }
+    EXPECT_TRUE(readAll(m_main).startsWith("\xFF\xFE;\0 \0E\0"));
+    const IniFile converted(m_main);
+    EXPECT_EQ(converted.readString(u"FrmMain"_s, u"Notiz"_s, {}), u"Gr\u00f6\u00dfe"_s);
+    EXPECT_EQ(converted.readString(u"FrmMain"_s, u"EdtEinkaufWare"_s, {}), u"5 \u2713"_s);
+}
+
+#ifndef Q_OS_WIN
+const char *const ChildActionVariable = "MARVENTO_TEST_CHILD_ACTION";
+const char *const ChildFileVariable = "MARVENTO_TEST_CHILD_FILE";
+
+// Run only as the child of FullDiskAtCloseAndSaveKeepsTheFileAndTellsTheUser, in a process whose writes fail
+// beyond a size limit: "close" closes the window on the main settings file, "save" saves its inputs to an existing
+// file through "Einstellungen speichern". Prints every message shown.
+TEST_F(WindowSettingsTest, DISABLED_ChildWritesUnderASizeLimit)
+{
+    const QString action = qEnvironmentVariable(ChildActionVariable);
+    const QString file = qEnvironmentVariable(ChildFileVariable);
+    if (action.isEmpty() || file.isEmpty())
+        GTEST_SKIP() << "runs as a child process only";
+    TaskDialogRecorder dialogs;
+    if (action == u"close")
+        m_main = file;
+    auto window = openWindow();
+    child<QLineEdit>(window.get(), "EdtEinkaufWare")->setText(QStringLiteral("8,15"));
+    window->show();
+    if (action == u"close") {
+        window->close();
+    } else {
+        answerNextFileDialog(file);
+        QTest::mouseClick(child<QAbstractButton>(window.get(), "cxButton9"), Qt::LeftButton);
+    }
+    for (const TaskDialogRequest &request : dialogs.requests())
+        std::printf("MESSAGE:%s\n", request.content.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+TEST_F(WindowSettingsTest, FullDiskAtCloseAndSaveKeepsTheFileAndTellsTheUser)
+{
+    // A complete settings file, padded with comments to the size of each case.
+    QByteArray settings;
+    {
+        auto window = openWindow();
+        changeEverything(*window);
+        window->WriteSettings(m_main);
+        settings = readAll(m_main);
+    }
+    struct Case
+    {
+        const char *action;
+        const char *fileName;
+        qsizetype size;
+        qint64 limit;
+    };
+    // Below 16 KB a buffered write would not report the failing flush; above it writes fail at once.
+    const Case cases[] = {
+        {"close", "Marvento.ini", 10 * 1024, 4096},
+        {"close", "Marvento.ini", 40 * 1024, 32 * 1024},
+        {"save", "Angebot.mvs", 10 * 1024, 4096},
+        {"save", "Angebot.mvs", 40 * 1024, 32 * 1024},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + std::to_string(c.size));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QString::fromLatin1(c.fileName));
+        QByteArray original = settings;
+        for (int line = 0; original.size() < c.size; ++line)
+            original += "; Kommentar " + QByteArray::number(line) + ", den das Programm stehen l\xC3\xA4sst\n";
+        writeAll(path, original);
+
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(ChildActionVariable), QString::fromLatin1(c.action));
+        environment.insert(QString::fromLatin1(ChildFileVariable), path);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("GTEST_OUTPUT"));
+        child.setProcessEnvironment(environment);
+        const qint64 limit = c.limit;
+        child.setChildProcessModifier([limit] {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit fileSize{};
+            ::getrlimit(RLIMIT_FSIZE, &fileSize);
+            fileSize.rlim_cur = static_cast<rlim_t>(limit);
+            ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        });
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=WindowSettingsTest.DISABLED_ChildWritesUnderASizeLimit"),
+                     QStringLiteral("--gtest_also_run_disabled_tests")});
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString output = QString::fromUtf8(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        QStringList messages;
+        for (const QString &line : output.split(u'\n'))
+            if (line.startsWith(u"MESSAGE:"))
+                messages << line.mid(8);
+        EXPECT_EQ(messages, QStringList{u"In %1 kann nicht geschrieben werden"_s.arg(path)}) << output.toStdString();
+        EXPECT_EQ(readAll(path), original) << "the old file must stay byte for byte";
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QString::fromLatin1(c.fileName)});
+    }
+}
+#endif
 
 class WeeklyCheckTest : public WindowSettingsTest
 {
