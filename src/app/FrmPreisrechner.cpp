@@ -427,7 +427,7 @@ TFrmPreisrechner::TFrmPreisrechner(TFrmMain *mainWindow)
     wantedCaption->setObjectName(QStringLiteral("LblWunschGewinn"));
     wantedCaption->setBuddy(EdtWunschGewinn);
     wgrid->addWidget(wantedCaption, 0, 0);
-    wgrid->addLayout(wantedRow, 0, 1, 1, 3);
+    wgrid->addLayout(wantedRow, 0, 1, 1, 4);
 
     LblPreisFeld = new QLabel(wunsch);
     LblPreisFeld->setObjectName(QStringLiteral("LblPreisFeld"));
@@ -451,7 +451,7 @@ TFrmPreisrechner::TFrmPreisrechner(TFrmMain *mainWindow)
     wgrid->addWidget(breakEvenCaption, 2, 0);
     wgrid->addWidget(EdtBreakEven, 2, 1);
     wgrid->addWidget(new QLabel(QStringLiteral("€"), wunsch), 2, 2);
-    wgrid->setColumnStretch(1, 1);
+    wgrid->setColumnStretch(4, 1);
 
     // Versandvergleich
     QGroupBox *comparison = group("GrpVersandvergleich", QStringLiteral("Versandvergleich"), this);
@@ -545,13 +545,17 @@ TFrmPreisrechner::TFrmPreisrechner(TFrmMain *mainWindow)
     connect(BtnUebernehmen, &QPushButton::clicked, this, &TFrmPreisrechner::BtnUebernehmenClick);
     connect(TblVersandvergleich, &QTableView::clicked, this, &TFrmPreisrechner::TblVersandvergleichClick);
     // The parcel measures are no input of the calculation; the comparison follows them by itself.
+    m_prio = m_main->findChild<QCheckBox *>(QStringLiteral("ChkPrio"));
+    m_nachnahme = m_main->findChild<QCheckBox *>(QStringLiteral("ChkNachnahme"));
     for (const char *name : {"EdtLaenge", "EdtBreite", "EdtHoehe", "EdtGewicht"}) {
-        if (auto *field = m_main->findChild<QLineEdit *>(QLatin1StringView(name)))
+        auto *field = m_main->findChild<QLineEdit *>(QLatin1StringView(name));
+        m_parcel.append(field);
+        if (field)
             connect(field, &QLineEdit::textChanged, this, &TFrmPreisrechner::refreshComparison);
     }
 
     updateSizes();
-    resize(sizeHint().expandedTo(QSize(560, 0)));
+    resize(sizeHint());
 }
 
 TFrmPreisrechner::~TFrmPreisrechner() = default;
@@ -605,18 +609,16 @@ void TFrmPreisrechner::refreshWunschpreis()
 TComparisonOptions TFrmPreisrechner::comparisonOptions() const
 {
     TComparisonOptions options;
-    if (auto *prio = m_main->findChild<QCheckBox *>(QStringLiteral("ChkPrio")))
-        options.PrioChecked = prio->isChecked();
-    if (auto *nachnahme = m_main->findChild<QCheckBox *>(QStringLiteral("ChkNachnahme")))
-        options.NachnahmeChecked = nachnahme->isChecked();
-    const auto measure = [this](const char *name) -> std::int32_t {
-        const auto *field = m_main->findChild<QLineEdit *>(QLatin1StringView(name));
+    options.PrioChecked = m_prio && m_prio->isChecked();
+    options.NachnahmeChecked = m_nachnahme && m_nachnahme->isChecked();
+    const auto measure = [this](qsizetype index) -> std::int32_t {
+        const QLineEdit *field = m_parcel.value(index);
         return field ? ParseInt32(field->text().toStdString()).value_or(0) : 0;
     };
-    options.Laenge = measure("EdtLaenge");
-    options.Breite = measure("EdtBreite");
-    options.Hoehe = measure("EdtHoehe");
-    options.Gewicht = measure("EdtGewicht");
+    options.Laenge = measure(0);
+    options.Breite = measure(1);
+    options.Hoehe = measure(2);
+    options.Gewicht = measure(3);
     return options;
 }
 
@@ -651,10 +653,20 @@ void TFrmPreisrechner::refreshGeldfluss()
         set(m_legendName[part], loss ? QStringLiteral("Verlust") : partInfo(part).caption);
         set(m_legendAmount[part], euroText(amount));
         set(m_legendShare[part], amountText(shownShare(flow, amount)) + QStringLiteral(" %"));
-        const QString style = loss ? QStringLiteral("color: #d32f2f; font-weight: bold;") : QString();
-        for (QLabel *label : {m_legendName[part], m_legendAmount[part], m_legendShare[part]}) {
-            if (label->styleSheet() != style)
-                label->setStyleSheet(style);
+        if (part == PartGewinn && loss != m_lossShown) {
+            // A loss reads in red and bold, its swatch too.
+            m_lossShown = loss;
+            QPalette swatch = m_legendRows[part].front()->palette();
+            swatch.setColor(QPalette::Window, loss ? LossColor : partInfo(part).color);
+            m_legendRows[part].front()->setPalette(swatch);
+            for (QLabel *label : {m_legendName[part], m_legendAmount[part], m_legendShare[part]}) {
+                QPalette palette = label->palette();
+                palette.setColor(QPalette::WindowText, loss ? LossColor : this->palette().color(QPalette::WindowText));
+                label->setPalette(palette);
+                QFont font = label->font();
+                font.setBold(loss);
+                label->setFont(font);
+            }
         }
     }
 }

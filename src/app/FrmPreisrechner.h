@@ -10,6 +10,7 @@
 #include <vector>
 
 class IniFile;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -129,6 +130,11 @@ private:
     void updateSizes();
 
     TFrmMain *m_main;
+    // The main window's controls this window reads beyond the recalculation's input.
+    QCheckBox *m_prio = nullptr;
+    QCheckBox *m_nachnahme = nullptr;
+    QList<QLineEdit *> m_parcel;
+    bool m_lossShown = false;
     std::optional<TCalcInput> m_input;
     TSellerProfile m_profile;
     TCalcResult m_result;

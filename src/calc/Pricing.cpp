@@ -64,6 +64,8 @@ struct TProbe
 // answer and is skipped; every other range is halved until it is short enough to try price by price.
 class TTargetSearch
 {
+    static constexpr std::int64_t initialWidth = 32;
+
 public:
     TTargetSearch(const TCalcInput &input, const TSellerProfile &profile, TWunschForm form, double target)
         : m_input(input), m_profile(profile), m_form(form), m_target(target)
@@ -98,10 +100,26 @@ public:
             return std::nullopt;
         }
         for (const auto &[first, last] : pieces(maxCents)) {
-            const TProbe low = probe(first);
-            const TProbe high = probe(last);
-            if (const std::optional<std::int64_t> found = findIn(first, last, low, high)) {
-                return found;
+            // Ranges that double in width from the low end: the answer is usually a modest price, and every
+            // range below it is ruled out by its bound after a single probe.
+            TProbe low = probe(first);
+            std::int64_t start = first;
+            std::int64_t width = initialWidth;
+            while (true) {
+                if (low.Pass) {
+                    return start;
+                }
+                if (start >= last) {
+                    break;
+                }
+                const std::int64_t end = last - start > width ? start + width : last;
+                const TProbe high = probe(end);
+                if (const std::optional<std::int64_t> found = findIn(start, end, low, high)) {
+                    return found;
+                }
+                start = end;
+                low = high;
+                width *= 2;
             }
         }
         return std::nullopt;
@@ -256,6 +274,9 @@ private:
         if (low.Pass) {
             return first;
         }
+        if (last - first > 1 && ruledOut(low, high)) {
+            return std::nullopt;
+        }
         if (last - first <= tryEachBelow) {
             for (std::int64_t cents = first + 1; cents < last; ++cents) {
                 if (probe(cents).Pass) {
@@ -263,9 +284,6 @@ private:
                 }
             }
             return high.Pass && last > first ? std::optional<std::int64_t>(last) : std::nullopt;
-        }
-        if (ruledOut(low, high)) {
-            return std::nullopt;
         }
         const std::int64_t mid = first + (last - first) / 2;
         const TProbe middle = probe(mid);

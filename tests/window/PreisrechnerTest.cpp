@@ -302,7 +302,8 @@ TEST_F(PreisrechnerTest, BreakdownShowsTheNumbersAndALoss)
     EXPECT_EQ(labelText("LblGeldGewinn"), u"Verlust");
     EXPECT_EQ(labelText("LblGeldGewinnBetrag"), mainText("EdtGewinn") + QStringLiteral(" €"));
     EXPECT_TRUE(labelText("LblGeldGewinnBetrag").startsWith(u'-'));
-    EXPECT_TRUE(toolChild<QLabel>("LblGeldGewinnBetrag")->styleSheet().contains(u"#d32f2f"));
+    EXPECT_EQ(toolChild<QLabel>("LblGeldGewinnBetrag")->palette().color(QPalette::WindowText), QColor(0xd3, 0x2f, 0x2f));
+    EXPECT_TRUE(toolChild<QLabel>("LblGeldGewinnBetrag")->font().bold());
     EXPECT_LT(toolChild<TGeldflussBar>("PbxGeldfluss")->flow().Gewinn, 0.0);
 
     // The net basis shows the value-added tax as a part of its own.
