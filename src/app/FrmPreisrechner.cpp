@@ -706,6 +706,8 @@ void TFrmPreisrechner::updateSizes()
     EdtBreakEven->setMinimumWidth(metrics.horizontalAdvance(UnreachableText) + 16);
     TblVersandvergleich->verticalHeader()->setDefaultSectionSize(metrics.height() + (Look::isTouchMode(this) ? 14 : 6));
     QHeaderView *header = TblVersandvergleich->horizontalHeader();
+    // Headers take a font of their own from the platform; here they follow the window (touch mode).
+    header->setFont(font());
     header->setMinimumSectionSize(metrics.horizontalAdvance(QStringLiteral("0000,00")) + 12);
     header->resizeSection(TVersandvergleichModel::ColVersandart,
                           metrics.horizontalAdvance(QStringLiteral("Brief Standard + PRIO + Nachnahme")) + 16);
