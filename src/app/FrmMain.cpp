@@ -1176,7 +1176,7 @@ void TFrmMain::UpdateImageLists(int ADpi)
     }
     m_imageListSize = ADpi >= 144 ? 24 : 16;
     const QList<QPixmap> &list = m_imageListSize == 24 ? m_img24 : m_img16;
-    const QList<QAction *> order{ActHelp, ActCheckUpdate,  ActInfo,          ActPorto,   ActSave,        ActLoad,
+    const QList<QAction *> order{ActHelp,    ActCheckUpdate,  ActInfo,          ActPorto,   ActSave,        ActLoad,
                                  ActOptions, ActCategoryMisc, ActSellerOptions, ActShowPDF, ActPreisrechner};
     for (int i = 0; i < order.size(); ++i)
         order[i]->setIcon(QIcon(list[i]));

@@ -332,7 +332,9 @@ void TGeldflussBar::paintEvent(QPaintEvent *)
         costs += std::max(0.0, partAmount(m_flow, part));
     const double scale = std::max(m_flow.KaeuferSumme, costs);
     const double pixelsPerEuro = bar.width() / scale;
-    const auto xAt = [&](double euro) { return bar.left() + static_cast<int>(std::lround(euro * pixelsPerEuro)); };
+    const auto xAt = [&](double euro) {
+        return bar.left() + static_cast<int>(std::lround(euro * pixelsPerEuro));
+    };
 
     double start = 0;
     for (int part = TFrmPreisrechner::PartWare; part < TFrmPreisrechner::PartCount; ++part) {
@@ -344,7 +346,7 @@ void TGeldflussBar::paintEvent(QPaintEvent *)
         const QString share = QString::number(shownShare(m_flow, amount), 'f', 0) + QStringLiteral(" %");
         if (segment.width() > metrics.horizontalAdvance(share) + 6) {
             painter.setPen(part == TFrmPreisrechner::PartGewinn || part == TFrmPreisrechner::PartWare ? Qt::white
-                                                                                                     : Qt::black);
+                                                                                                      : Qt::black);
             painter.drawText(segment, Qt::AlignCenter, share);
         }
         start += amount;
@@ -368,8 +370,8 @@ void TGeldflussBar::paintEvent(QPaintEvent *)
     const QRect captionRow(area.left(), bar.bottom() + 2, area.width(), textHeight);
     painter.setPen(palette().color(QPalette::WindowText));
     const QString buyerText = QStringLiteral("Käufer zahlt ") + euroText(m_flow.KaeuferSumme);
-    const Qt::Alignment buyerAlignment =
-        buyerEnd > area.left() + area.width() / 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment buyerAlignment = buyerEnd > area.left() + area.width() / 2 ? Qt::AlignRight | Qt::AlignVCenter
+                                                                                   : Qt::AlignLeft | Qt::AlignVCenter;
     QRect buyerRect = captionRow;
     if (buyerAlignment & Qt::AlignRight)
         buyerRect.setRight(buyerEnd);
@@ -586,8 +588,8 @@ void TFrmPreisrechner::refreshWunschpreis()
     }
     const TCalcInput &input = *m_input;
     const QString basis = input.Netto ? QStringLiteral("netto") : QStringLiteral("brutto");
-    const QString caption = input.Festpreis ? QStringLiteral("Festpreis (%1)").arg(basis)
-                                            : QStringLiteral("Höchstgebot (%1)").arg(basis);
+    const QString caption =
+        input.Festpreis ? QStringLiteral("Festpreis (%1)").arg(basis) : QStringLiteral("Höchstgebot (%1)").arg(basis);
     if (LblPreisFeld->text() != caption)
         LblPreisFeld->setText(caption);
 
@@ -714,12 +716,13 @@ void TFrmPreisrechner::updateSizes()
     for (int column : {TVersandvergleichModel::ColPorto, TVersandvergleichModel::ColGebuehren,
                        TVersandvergleichModel::ColGewinnProArtikel, TVersandvergleichModel::ColGewinn}) {
         const QString title = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        header->resizeSection(column, std::max(metrics.horizontalAdvance(title),
-                                               metrics.horizontalAdvance(QStringLiteral("-9999,99"))) +
-                                          24);
+        header->resizeSection(
+            column,
+            std::max(metrics.horizontalAdvance(title), metrics.horizontalAdvance(QStringLiteral("-9999,99"))) + 24);
     }
     const int rows = ShippingMethodCount;
-    TblVersandvergleich->setMinimumHeight(std::min(rows, 10) * TblVersandvergleich->verticalHeader()->defaultSectionSize() +
+    TblVersandvergleich->setMinimumHeight(std::min(rows, 10) *
+                                              TblVersandvergleich->verticalHeader()->defaultSectionSize() +
                                           header->sizeHint().height() + 4);
     TblVersandvergleich->setMinimumWidth(header->length() - header->sectionSize(TVersandvergleichModel::ColHinweis) +
                                          metrics.horizontalAdvance(QStringLiteral("passt, höchster Gewinn")) + 24);

@@ -90,8 +90,8 @@ public:
         // The size of the other terms of the profit, for the allowance on rounding errors of the bound.
         m_magnitude = std::abs(m_n * input.EinkaufWare) + std::abs(input.EinkaufVerpackung) +
                       std::abs(input.EinkaufSonstiges) + std::abs(input.EinkaufVersand) +
-                      std::abs(input.KaeuferVersand) + std::abs(input.KaeuferSonstiges) +
-                      std::abs(input.Mindestpreis) + std::abs(input.Startpreis) + 1000.0;
+                      std::abs(input.KaeuferVersand) + std::abs(input.KaeuferSonstiges) + std::abs(input.Mindestpreis) +
+                      std::abs(input.Startpreis) + 1000.0;
     }
 
     std::optional<std::int64_t> run(std::int64_t maxCents)
@@ -174,8 +174,8 @@ private:
             const double S = input.KaeuferVersand;
             const double O = input.KaeuferSonstiges;
             if (input.Netto) {
-                probe.ShareBase = DisplayedValue(m_n * P) / m_artikelVatFactor + S / m_versandVatFactor +
-                                  O / m_artikelVatFactor;
+                probe.ShareBase =
+                    DisplayedValue(m_n * P) / m_artikelVatFactor + S / m_versandVatFactor + O / m_artikelVatFactor;
             } else {
                 probe.ShareBase = DisplayedValue(m_n * P + S + O);
             }
@@ -183,10 +183,7 @@ private:
         return probe;
     }
 
-    double discount(double weight) const
-    {
-        return ApplyProvisionDiscounts(1.0, weight, m_input.Festpreis, m_profile);
-    }
+    double discount(double weight) const { return ApplyProvisionDiscounts(1.0, weight, m_input.Festpreis, m_profile); }
 
     // True when no price between the two probes can show the target.
     bool ruledOut(const TProbe &low, const TProbe &high) const
@@ -214,8 +211,7 @@ private:
                                          m_v * std::abs(baseMax) + std::abs(low.Fee) + m_magnitude);
         // An upper bound of the profit that is convex in the price: its largest value is at one of the ends.
         const double gewinnMaxLow = low.Gewinn + m_v * (low.Fee - feeMinAbove(low.FeeBase)) + allowance;
-        const double gewinnMaxHigh =
-            low.Gewinn + m_g * width + m_v * (low.Fee - feeMinAbove(high.FeeBase)) + allowance;
+        const double gewinnMaxHigh = low.Gewinn + m_g * width + m_v * (low.Fee - feeMinAbove(high.FeeBase)) + allowance;
 
         if (m_form == wfEuro) {
             const double gewinnMax = std::max(gewinnMaxLow, gewinnMaxHigh);
@@ -249,9 +245,9 @@ private:
                                             baseMax * discountMax};
         const double feeMax = *std::max_element(corners.begin(), corners.end());
         const double gewinnMax = std::max(gewinnMaxLow, gewinnMaxHigh);
-        const double gewinnMin = std::max(low.Gewinn - m_v * (feeMax - low.Fee),
-                                          high.Gewinn - m_g * width - m_v * (feeMax - high.Fee)) -
-                                 allowance;
+        const double gewinnMin =
+            std::max(low.Gewinn - m_v * (feeMax - low.Fee), high.Gewinn - m_g * width - m_v * (feeMax - high.Fee)) -
+            allowance;
         const double shareBaseMin = std::min(low.ShareBase, high.ShareBase);
         const double shareBaseMax = std::max(low.ShareBase, high.ShareBase);
         if (!(shareBaseMin > 0 || shareBaseMax < 0)) {
@@ -387,8 +383,7 @@ TCalcInput WithShippingMethod(const TCalcInput &input, TShippingMethod method, c
 std::vector<TShippingComparisonRow> CompareShippingMethods(const TCalcInput &input, const TSellerProfile &profile,
                                                            const TComparisonOptions &options)
 {
-    const bool parcelTyped =
-        options.Laenge != 0 && options.Breite != 0 && options.Hoehe != 0 && options.Gewicht != 0;
+    const bool parcelTyped = options.Laenge != 0 && options.Breite != 0 && options.Hoehe != 0 && options.Gewicht != 0;
     const std::int64_t laenge = options.Laenge;
     const std::int64_t breite = options.Breite;
     const std::int64_t hoehe = options.Hoehe;
@@ -419,8 +414,8 @@ std::vector<TShippingComparisonRow> CompareShippingMethods(const TCalcInput &inp
                    !withinLimit(hoehe, candidate->MaxHoehe) || !withinLimit(summe, candidate->MaxSumme)) {
             row.Fit = fitTooLarge;
             if (candidate->MaxSumme != 0) {
-                row.Reason = "zu groß (längste + kürzeste Seite bis " + millimetresAsCentimetres(candidate->MaxSumme) +
-                             " cm)";
+                row.Reason =
+                    "zu groß (längste + kürzeste Seite bis " + millimetresAsCentimetres(candidate->MaxSumme) + " cm)";
             } else {
                 row.Reason = "zu groß (bis " + std::to_string(candidate->MaxLaenge) + " × " +
                              std::to_string(candidate->MaxBreite) + " × " + std::to_string(candidate->MaxHoehe) +
@@ -462,8 +457,8 @@ TMoneyFlow MoneyFlow(const TCalcInput &input, const TSellerProfile &profile, con
     if (input.Netto) {
         const double artikelVatFactor = 1 + profile.UStSatzVerkaufArtikel / 100;
         const double versandVatFactor = 1 + profile.UStSatzVerkaufVersand / 100;
-        const double netBuyer =
-            n * P / artikelVatFactor + input.KaeuferVersand / versandVatFactor + input.KaeuferSonstiges / artikelVatFactor;
+        const double netBuyer = n * P / artikelVatFactor + input.KaeuferVersand / versandVatFactor +
+                                input.KaeuferSonstiges / artikelVatFactor;
         flow.Umsatzsteuer = flow.KaeuferSumme - netBuyer;
     }
     return flow;

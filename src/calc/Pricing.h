@@ -63,11 +63,11 @@ struct TComparisonOptions
 
 enum TFit
 {
-    fitUnknown,      // no complete parcel typed: nothing is ruled out
-    fitYes,          // the parcel meets the method's limits
-    fitTooHeavy,     // over the method's weight limit
-    fitTooLarge,     // over one of its measures
-    fitNotSuggested  // the suggestion never picks this method (no carrier, Maxi Plus, goods and book mail)
+    fitUnknown,     // no complete parcel typed: nothing is ruled out
+    fitYes,         // the parcel meets the method's limits
+    fitTooHeavy,    // over the method's weight limit
+    fitTooLarge,    // over one of its measures
+    fitNotSuggested // the suggestion never picks this method (no carrier, Maxi Plus, goods and book mail)
 };
 
 struct TShippingComparisonRow

@@ -1,6 +1,6 @@
+#include "calc/Pricing.h"
 #include "calc/Calculation.h"
 #include "calc/NumberFormat.h"
-#include "calc/Pricing.h"
 
 #include <gtest/gtest.h>
 
@@ -209,8 +209,10 @@ TEST(FindWunschPreis, AgreesWithEveryCentTriedOnRandomOffers)
     const int codes[] = {0, 2, 4, 10, 13, 16, 19, 25, 34, 34, 34};
     std::uniform_int_distribution<std::size_t> code(0, std::size(codes) - 1);
     for (int i = 0; i < 160; ++i) {
-        Offer offer{"random", {}, Profile(coin(generator) != 0 ? vtGewerblich : vtPrivat,
-                                         static_cast<TShopType>(shops(generator)), growth(generator)),
+        Offer offer{"random",
+                    {},
+                    Profile(coin(generator) != 0 ? vtGewerblich : vtPrivat, static_cast<TShopType>(shops(generator)),
+                            growth(generator)),
                     15000};
         TCalcInput &in = offer.input;
         in.KategorieTyp = codes[code(generator)];
@@ -465,8 +467,8 @@ TEST(MoneyFlow, LossIsANegativeProfit)
     in.SofortKaufenPreis = 30.0;
     const TMoneyFlow flow = MoneyFlow(in, Profile(vtPrivat), Calculate(in, Profile(vtPrivat)));
     EXPECT_NEAR(flow.Gewinn, -10.0, 1e-9);
-    EXPECT_FALSE(MoneyFlow(FixedPrice(0.0, 40.0), Profile(vtPrivat), Calculate(FixedPrice(0.0, 40.0), Profile(vtPrivat)))
-                     .Valid);
+    EXPECT_FALSE(
+        MoneyFlow(FixedPrice(0.0, 40.0), Profile(vtPrivat), Calculate(FixedPrice(0.0, 40.0), Profile(vtPrivat))).Valid);
 }
 
 } // namespace

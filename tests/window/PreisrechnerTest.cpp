@@ -132,9 +132,10 @@ TEST_F(PreisrechnerTest, CommandSitsAtTheEndOfTheStripWithPictureHintAndShortcut
     QStringList names;
     for (QToolButton *button : buttons)
         names << button->objectName();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("cxButton8"), QStringLiteral("cxButton9"), QStringLiteral("cxButton10"), QStringLiteral("cxButton12"),
-                                  QStringLiteral("cxButton13"), QStringLiteral("cxButton2"), QStringLiteral("cxButton5"), QStringLiteral("cxButton3"),
-                                  QStringLiteral("BtnPreisrechner")}));
+    EXPECT_EQ(names, (QStringList{
+                         QStringLiteral("cxButton8"), QStringLiteral("cxButton9"), QStringLiteral("cxButton10"),
+                         QStringLiteral("cxButton12"), QStringLiteral("cxButton13"), QStringLiteral("cxButton2"),
+                         QStringLiteral("cxButton5"), QStringLiteral("cxButton3"), QStringLiteral("BtnPreisrechner")}));
     // Created on first use only.
     EXPECT_EQ(m_window->FrmPreisrechner(), nullptr);
     QTest::keyClick(m_window.get(), Qt::Key_F9);
@@ -302,7 +303,8 @@ TEST_F(PreisrechnerTest, BreakdownShowsTheNumbersAndALoss)
     EXPECT_EQ(labelText("LblGeldGewinn"), u"Verlust");
     EXPECT_EQ(labelText("LblGeldGewinnBetrag"), mainText("EdtGewinn") + QStringLiteral(" €"));
     EXPECT_TRUE(labelText("LblGeldGewinnBetrag").startsWith(u'-'));
-    EXPECT_EQ(toolChild<QLabel>("LblGeldGewinnBetrag")->palette().color(QPalette::WindowText), QColor(0xd3, 0x2f, 0x2f));
+    EXPECT_EQ(toolChild<QLabel>("LblGeldGewinnBetrag")->palette().color(QPalette::WindowText),
+              QColor(0xd3, 0x2f, 0x2f));
     EXPECT_TRUE(toolChild<QLabel>("LblGeldGewinnBetrag")->font().bold());
     EXPECT_LT(toolChild<TGeldflussBar>("PbxGeldfluss")->flow().Gewinn, 0.0);
 
