@@ -272,7 +272,7 @@ QVariant TVersandvergleichModel::headerData(int section, Qt::Orientation orienta
     case ColGebuehren:
         return QStringLiteral("Gebühren");
     case ColGewinnProArtikel:
-        return QStringLiteral("Gewinn pro Artikel");
+        return QStringLiteral("Gewinn/Artikel");
     case ColGewinn:
         return QStringLiteral("Gewinn gesamt");
     case ColHinweis:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -260,6 +261,27 @@ TEST(FindWunschPreis, FindsEveryShownProfitAroundTheRateStep)
         EXPECT_EQ(Describe(FindWunschPreis(offer.input, offer.profile, wfEuro, shown, offer.maxCents)),
                   Describe(BruteForce(offer, wfEuro, shown)))
             << "target " << shown;
+    }
+}
+
+// Every value the main window shows, taken as the target: the search must find the first cent that shows it, also
+// where the shown value is rounded up to the target from just below it.
+TEST(FindWunschPreis, FindsEveryShownValueAsTarget)
+{
+    for (const Offer &offer : AwkwardOffers()) {
+        for (const TWunschForm form : {wfEuro, wfProzent}) {
+            // Up to 300 € every 2,93 €: the answers lie below the price the target was taken from.
+            for (std::int64_t cents = 101; cents <= std::min<std::int64_t>(offer.maxCents, 30000); cents += 293) {
+                const TCalcResult result = Calculate(WithOfferPrice(offer.input, cents / 100.0), offer.profile);
+                const std::optional<double> shown = ShownProfit(result, form);
+                if (!shown) {
+                    continue;
+                }
+                EXPECT_EQ(Describe(FindWunschPreis(offer.input, offer.profile, form, *shown, offer.maxCents)),
+                          Describe(BruteForce(offer, form, *shown)))
+                    << offer.name << ", target " << *shown << (form == wfEuro ? " EUR" : " %");
+            }
+        }
     }
 }
 

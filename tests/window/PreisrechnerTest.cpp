@@ -344,6 +344,8 @@ TEST_F(PreisrechnerTest, OwnSettingsLiveInTheMainFileOnlyAndTheWindowReopens)
     EXPECT_TRUE(main.readBool(TFrmPreisrechner::Section, QStringLiteral("RadWunschProzent"), false));
     EXPECT_FALSE(main.readBool(TFrmPreisrechner::Section, QStringLiteral("RadWunschEuro"), true));
     EXPECT_TRUE(main.readBool(TFrmPreisrechner::Section, QStringLiteral("Visible"), false));
+    EXPECT_EQ(main.readInteger(TFrmPreisrechner::Section, QStringLiteral("Left"), 0), 40);
+    EXPECT_EQ(main.readInteger(TFrmPreisrechner::Section, QStringLiteral("Top"), 0), 50);
 
     // The next start opens the window again with its inputs.
     m_window.reset();
@@ -354,6 +356,9 @@ TEST_F(PreisrechnerTest, OwnSettingsLiveInTheMainFileOnlyAndTheWindowReopens)
     EXPECT_TRUE(m_window->FrmPreisrechner()->isVisible());
     EXPECT_EQ(toolText("EdtWunschGewinn"), u"12,5");
     EXPECT_TRUE(toolChild<QRadioButton>("RadWunschProzent")->isChecked());
+    // The place comes back, moved only as far as needed to keep the window on the screen.
+    EXPECT_EQ(m_window->FrmPreisrechner()->pos().y(), 50);
+    EXPECT_LE(m_window->FrmPreisrechner()->pos().x(), 40);
 
     // Closed at the end, it stays closed at the next start.
     m_window->FrmPreisrechner()->close();
