@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -138,6 +139,7 @@ TEST_F(PreisrechnerTest, CommandSitsAtTheEndOfTheStripWithPictureHintAndShortcut
                          QStringLiteral("cxButton5"), QStringLiteral("cxButton3"), QStringLiteral("BtnPreisrechner")}));
     // Created on first use only.
     EXPECT_EQ(m_window->FrmPreisrechner(), nullptr);
+    QApplication::setActiveWindow(m_window.get());
     QTest::keyClick(m_window.get(), Qt::Key_F9);
     ASSERT_NE(m_window->FrmPreisrechner(), nullptr);
     EXPECT_TRUE(m_window->FrmPreisrechner()->isVisible());
