@@ -1,5 +1,6 @@
 #include "calc/Calculation.h"
 #include "calc/NumberFormat.h"
+#include "calc/Pricing.h"
 #include "shipping/Shipping.h"
 
 #include <benchmark/benchmark.h>
@@ -92,6 +93,42 @@ void BM_CalculateAllFieldsFilled(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_CalculateAllFieldsFilled);
+
+// One target search of the tool window: the lowest price for a wanted profit of 10 € per item (or 20 percent),
+// over the whole range of prices, on the mix of offers. Calls counts how often Calculate ran per search.
+void BM_FindWunschPreis(benchmark::State &state)
+{
+    const auto offers = RealisticOffers();
+    const TWunschForm form = state.range(0) == 0 ? wfEuro : wfProzent;
+    const double target = form == wfEuro ? 10.0 : 20.0;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto &[input, profile] = offers[i];
+        benchmark::DoNotOptimize(FindWunschPreis(input, profile, form, target));
+        i = (i + 1) % offers.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FindWunschPreis)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The shipping comparison: Calculate once per method.
+void BM_CompareShippingMethods(benchmark::State &state)
+{
+    const auto offers = RealisticOffers();
+    TComparisonOptions options;
+    options.Laenge = 300;
+    options.Breite = 200;
+    options.Hoehe = 100;
+    options.Gewicht = 1500;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto &[input, profile] = offers[i];
+        benchmark::DoNotOptimize(CompareShippingMethods(input, profile, options));
+        i = (i + 1) % offers.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CompareShippingMethods)->Unit(benchmark::kMicrosecond);
 
 void BM_DisplayedValue(benchmark::State &state)
 {

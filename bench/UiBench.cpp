@@ -2,7 +2,9 @@
 // comparison, and creating plus showing the window. Runs on the offscreen platform.
 
 #include "app/FrmMain.h"
+#include "app/FrmPreisrechner.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
@@ -49,6 +51,27 @@ void BM_KeystrokeRecalculation(benchmark::State &state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_KeystrokeRecalculation)->Unit(benchmark::kMicrosecond);
+
+// The same two keystrokes with the tool window "Preisrechner" open and a wanted profit set: the main window's
+// recalculation plus the target search, break-even, shipping comparison and money flow it follows with.
+void BM_KeystrokeRecalculationWithPreisrechner(benchmark::State &state)
+{
+    auto window = makeWindow();
+    window->findChild<QAction *>(QStringLiteral("ActPreisrechner"))->trigger();
+    QCoreApplication::processEvents();
+    window->FrmPreisrechner()->findChild<QLineEdit *>(QStringLiteral("EdtWunschGewinn"))->setText(QStringLiteral("10"));
+    QLineEdit *bid = window->findChild<QLineEdit *>(QStringLiteral("EdtEnd"));
+    bid->setText(QStringLiteral("12"));
+    for (auto _ : state) {
+        QTest::keyClick(bid, Qt::Key_5);
+        QTest::keyClick(bid, Qt::Key_Backspace);
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+    state.counters["us_per_keystroke"] =
+        benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_KeystrokeRecalculationWithPreisrechner)->Unit(benchmark::kMicrosecond);
 
 // The recalculation alone, without key handling.
 void BM_EdtStartChange(benchmark::State &state)

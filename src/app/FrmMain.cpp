@@ -1,6 +1,7 @@
 #include "app/FrmMain.h"
 
 #include "BuildConfig.h"
+#include "app/FrmPreisrechner.h"
 #include "app/Pictures.h"
 #include "calc/Categories.h"
 #include "calc/NumberFormat.h"
@@ -293,6 +294,16 @@ void TFrmMain::createActions()
     connect(ActCheckUpdate, &QAction::triggered, this, &TFrmMain::ActCheckUpdateExecute);
     for (QAction *action : {ActInfo, ActOptions, ActSellerOptions})
         connect(action, &QAction::triggered, this, [this, action] { ActInfoExecute(action); });
+
+    // The pricing tools. F9 recalculates in spreadsheets, and Ctrl+P is expected to print.
+    ActPreisrechner = new QAction(QStringLiteral("Preisrechner"), this);
+    ActPreisrechner->setObjectName(QStringLiteral("ActPreisrechner"));
+    ActPreisrechner->setToolTip(QStringLiteral("Preisrechner: Wunschpreis, Versandvergleich und Geldfluss (F9)"));
+    ActPreisrechner->setStatusTip(ActPreisrechner->toolTip());
+    ActPreisrechner->setShortcut(QKeySequence(Qt::Key_F9));
+    ActPreisrechner->setShortcutContext(Qt::WindowShortcut);
+    addAction(ActPreisrechner);
+    connect(ActPreisrechner, &QAction::triggered, this, &TFrmMain::ActPreisrechnerExecute);
 }
 
 void TFrmMain::createCommandStrip()
@@ -332,6 +343,8 @@ void TFrmMain::createCommandStrip()
     addButton("cxButton2", ActInfo, false);
     addButton("cxButton5", ActShowPDF, false);
     addButton("cxButton3", ActHelp, false);
+    addSeparator("ShapePreisrechner");
+    addButton("BtnPreisrechner", ActPreisrechner, false);
     strip->addStretch(1);
 }
 
@@ -814,8 +827,12 @@ void TFrmMain::EdtStartChange()
     UpdateInputControls();
     const TCalcInput input = ReadCalcInput();
     const TSellerProfile profile = m_frmInfo->SellerProfile();
-    ShowCalcResult(Calculate(input, profile));
+    const TCalcResult result = Calculate(input, profile);
+    ShowCalcResult(result);
     ++m_recalculationCount;
+    // Only an open tool window costs time while typing.
+    if (m_frmPreisrechner && m_frmPreisrechner->isVisible())
+        emit calculated(input, profile, result);
 }
 
 void TFrmMain::RadNettoClick()
@@ -1095,6 +1112,23 @@ void TFrmMain::ApplyTouchMode()
         updateFieldWidths();
     }
     Look::setTouchMode(m_frmInfo.get(), touch);
+    if (m_frmPreisrechner)
+        m_frmPreisrechner->setTouchMode(touch);
+}
+
+void TFrmMain::ActPreisrechnerExecute()
+{
+    if (!m_frmPreisrechner) {
+        m_frmPreisrechner = new TFrmPreisrechner(this);
+        m_frmPreisrechner->setTouchMode(Look::isTouchMode(this));
+        IniFile ini(m_mainIniFileName);
+        m_frmPreisrechner->readSettings(ini);
+        connect(this, &TFrmMain::calculated, m_frmPreisrechner, &TFrmPreisrechner::calculated);
+    }
+    m_frmPreisrechner->show();
+    m_frmPreisrechner->raise();
+    m_frmPreisrechner->activateWindow();
+    EdtStartChange();
 }
 
 void TFrmMain::updateFieldWidths()
@@ -1142,8 +1176,8 @@ void TFrmMain::UpdateImageLists(int ADpi)
     }
     m_imageListSize = ADpi >= 144 ? 24 : 16;
     const QList<QPixmap> &list = m_imageListSize == 24 ? m_img24 : m_img16;
-    const QList<QAction *> order{ActHelp, ActCheckUpdate, ActInfo,         ActPorto,         ActSave,
-                                 ActLoad, ActOptions,     ActCategoryMisc, ActSellerOptions, ActShowPDF};
+    const QList<QAction *> order{ActHelp,    ActCheckUpdate,  ActInfo,          ActPorto,   ActSave,        ActLoad,
+                                 ActOptions, ActCategoryMisc, ActSellerOptions, ActShowPDF, ActPreisrechner};
     for (int i = 0; i < order.size(); ++i)
         order[i]->setIcon(QIcon(list[i]));
     const int logical = qRound(m_imageListSize / list.front().devicePixelRatio());

@@ -26,6 +26,7 @@ class QSpinBox;
 class QToolButton;
 class IniWriteError;
 class TFrmInfo;
+class TFrmPreisrechner;
 class TUrlLbl;
 
 // The main window: every input and result of one fee calculation, the shipping choice with its suggestion and
@@ -41,6 +42,8 @@ public:
     ~TFrmMain() override;
 
     TFrmInfo *FrmInfo() const { return m_frmInfo.get(); }
+    // The tool window "Preisrechner", created when first opened; null until then.
+    TFrmPreisrechner *FrmPreisrechner() const { return m_frmPreisrechner; }
     const QString &mainIniFileName() const { return m_mainIniFileName; }
 
     // Settings files: the main file holds everything, other files the main window's inputs only.
@@ -78,6 +81,9 @@ public:
     int imageListSize() const { return m_imageListSize; }
 
     // Sets the lock for a bulk change of many controls (loading a settings file); the destructor releases it.
+    // Opens the tool window "Preisrechner" (creating it on first use) and brings it up to date.
+    void ActPreisrechnerExecute();
+
     class CalculationLock
     {
     public:
@@ -90,6 +96,10 @@ public:
         TFrmMain &m_window;
         bool m_previous;
     };
+
+signals:
+    // Every recalculation, while the tool window is open: what it read, with which seller profile, and the result.
+    void calculated(const TCalcInput &input, const TSellerProfile &profile, const TCalcResult &result);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -152,6 +162,7 @@ private:
     int m_imageListSize = 16;
     // The settings dialog is a window of its own, not a child: its controls never mix with this window's.
     std::unique_ptr<TFrmInfo> m_frmInfo;
+    TFrmPreisrechner *m_frmPreisrechner = nullptr;
 
     QList<QPixmap> m_img16;
     QList<QPixmap> m_img24;
@@ -167,6 +178,7 @@ private:
     QAction *ActCategoryMisc = nullptr;
     QAction *ActSellerOptions = nullptr;
     QAction *ActShowPDF = nullptr;
+    QAction *ActPreisrechner = nullptr;
     QList<QAction *> m_actions;
 
     QWidget *Panel6 = nullptr;

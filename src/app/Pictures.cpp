@@ -27,8 +27,8 @@ QPixmap render(const QString &resource, int pixels)
 
 QList<QPixmap> imageList(int pixels)
 {
-    static const char *const names[Count] = {"help", "update",  "info",     "porto",  "save",
-                                             "load", "options", "category", "seller", "pdf"};
+    static const char *const names[Count] = {"help",    "update",   "info",   "porto", "save",        "load",
+                                             "options", "category", "seller", "pdf",   "preisrechner"};
     QList<QPixmap> list;
     list.reserve(Count);
     for (const char *name : names)

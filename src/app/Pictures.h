@@ -21,13 +21,14 @@ enum Index
     CategoryMisc = 7,
     SellerOptions = 8,
     ShowPdf = 9,
-    Count = 10
+    Preisrechner = 10, // the pricing tools, after the ten pictures of the command table
+    Count = 11
 };
 
 // One resource SVG rendered to a square pixmap of `pixels` pixels with transparency.
 QPixmap render(const QString &resource, int pixels);
 
-// The ten pictures of an image list at one pixel size, in index order.
+// The pictures of an image list at one pixel size, in index order.
 QList<QPixmap> imageList(int pixels);
 
 // The application icon at the usual sizes 16 to 256.

@@ -2,6 +2,7 @@
 
 #include "app/FrmMain.h"
 
+#include "app/FrmPreisrechner.h"
 #include "calc/Categories.h"
 #include "dialogs/FrmInfo.h"
 #include "platform/IniFile.h"
@@ -251,6 +252,9 @@ void TFrmMain::WriteSettings(const QString &AFileName)
             else
                 writeKey(m_frmInfo.get(), key);
         }
+        // The tool window keeps its own section; one never opened in this run leaves it as it was.
+        if (m_frmPreisrechner)
+            m_frmPreisrechner->writeSettings(ini);
     }
     ini.save();
 }
@@ -327,6 +331,15 @@ void TFrmMain::ReadSettings(const QString &AFileName)
                 if (qstrcmp(name, "ChkAutoCheckUpdates") == 0)
                     FDatLastUpdateCheck = ini.readDateTime(SectionMain, QStringLiteral("DatLastUpdateCheck"), now());
             }
+            // A tool window left open opens again once the main window is on screen.
+            if (!m_frmPreisrechner && ini.readBool(TFrmPreisrechner::Section, QStringLiteral("Visible"), false))
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (isVisible())
+                            ActPreisrechnerExecute();
+                    },
+                    Qt::QueuedConnection);
         }
     }
     EdtStartChange();

@@ -159,7 +159,7 @@ double StaffelProvision(double B, int T, double Rate1, double Rate2)
     return fee + fixedFeePerSale;
 }
 
-double CalcProvision(const TCalcInput &Input, const TSellerProfile &Profile)
+double ProvisionBeforeDiscounts(const TCalcInput &Input, const TSellerProfile &Profile)
 {
     const double P = Input.Festpreis ? Input.SofortKaufenPreis : Input.Hoechstgebot;
     const double S = Input.KaeuferVersand;
@@ -183,19 +183,34 @@ double CalcProvision(const TCalcInput &Input, const TSellerProfile &Profile)
     if (Input.AnzeigeStandard && Input.AnzeigeStandardSatz > 0 && P > 0) {
         F += P * Input.AnzeigeStandardSatz / 100;
     }
+    return F;
+}
 
+double ProvisionDiscountWeight(double P, double S)
+{
     // The discounts count only for the price's share of what the buyer pays for item and shipping. A buyer's
     // shipping of exactly minus the price leaves no share to weigh by; the discounts then count in full.
     double w = 1.0;
     if (P > 0 && P + S != 0) {
         w = P / (P + S);
     }
+    return w;
+}
 
-    if (Input.Festpreis) {
+double ApplyProvisionDiscounts(double F, double w, bool Festpreis, const TSellerProfile &Profile)
+{
+    if (Festpreis) {
         F = F * (1 - Profile.ShopRabatt / 100.0 * w);
     }
     F = F * (100 - Profile.Wachstumsrabatt * w) / 100;
     return F;
+}
+
+double CalcProvision(const TCalcInput &Input, const TSellerProfile &Profile)
+{
+    const double P = Input.Festpreis ? Input.SofortKaufenPreis : Input.Hoechstgebot;
+    return ApplyProvisionDiscounts(ProvisionBeforeDiscounts(Input, Profile),
+                                   ProvisionDiscountWeight(P, Input.KaeuferVersand), Input.Festpreis, Profile);
 }
 
 TCalcResult Calculate(const TCalcInput &Input, const TSellerProfile &Profile)

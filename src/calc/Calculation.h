@@ -64,7 +64,15 @@ double CalcAngebotsgebuehr(const TCalcInput &Input, const TSellerProfile &Profil
 double StaffelProvision(double B, int T, double Rate1, double Rate2);
 
 // Final value fee for the items sold with ad fee and discounts, on the basis eBay charges this seller type.
+// It is ApplyProvisionDiscounts(ProvisionBeforeDiscounts(...), ProvisionDiscountWeight(P, S), ...).
 double CalcProvision(const TCalcInput &Input, const TSellerProfile &Profile);
+
+// The final value fee's parts, for callers that need to know how it moves with the price: the fee for the
+// items sold plus the ad fee before any discount; the price's weight P / (P + S) in what the buyer pays for
+// item and shipping (1 where there is none); and the shop and growth discounts applied with that weight.
+double ProvisionBeforeDiscounts(const TCalcInput &Input, const TSellerProfile &Profile);
+double ProvisionDiscountWeight(double P, double S);
+double ApplyProvisionDiscounts(double F, double w, bool Festpreis, const TSellerProfile &Profile);
 
 // The whole calculation: fees, purchase shipping, totals and profit on the chosen basis. No field is ever
 // inf or nan; a share whose denominator is 0 stays empty.

@@ -515,7 +515,7 @@ TEST_F(MainWindowTest, DocumentCommandsOpenFilesBesideTheProgram)
 TEST_F(MainWindowTest, StripButtonsTakeNoFocusAndTabWalksTheOffer)
 {
     const QList<QToolButton *> buttons = child<QWidget>("Panel6")->findChildren<QToolButton *>();
-    EXPECT_EQ(buttons.size(), 8);
+    EXPECT_EQ(buttons.size(), 9); // the eight commands, then the pricing tools
     for (QToolButton *button : buttons) {
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->objectName().toStdString();
         EXPECT_FALSE(button->toolTip().isEmpty());

@@ -1,0 +1,392 @@
+#include "TestSupport.h"
+
+#include "app/FrmMain.h"
+#include "app/FrmPreisrechner.h"
+#include "dialogs/FrmInfo.h"
+#include "platform/IniFile.h"
+#include "platform/Look.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class PreisrechnerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        createWindow();
+    }
+
+    void createWindow()
+    {
+        m_window = std::make_unique<TFrmMain>(iniPath());
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    QString iniPath() const { return m_dir.filePath(QStringLiteral("Marvento.ini")); }
+
+    template <typename T>
+    T *mainChild(const char *name) const
+    {
+        T *widget = m_window->findChild<T *>(QLatin1StringView(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    template <typename T>
+    T *toolChild(const char *name) const
+    {
+        EXPECT_NE(m_window->FrmPreisrechner(), nullptr);
+        T *widget = m_window->FrmPreisrechner()->findChild<T *>(QLatin1StringView(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QString mainText(const char *name) const { return mainChild<QLineEdit>(name)->text(); }
+    QString toolText(const char *name) const { return toolChild<QLineEdit>(name)->text(); }
+    QString labelText(const char *name) const { return toolChild<QLabel>(name)->text(); }
+
+    void type(QWidget *field, const QString &keys) { QTest::keyClicks(field, keys); }
+    void typeMain(const char *name, const QString &keys) { type(mainChild<QLineEdit>(name), keys); }
+    void typeWunsch(const QString &keys)
+    {
+        QLineEdit *field = toolChild<QLineEdit>("EdtWunschGewinn");
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        type(field, keys);
+    }
+    static void clickButton(QAbstractButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+    }
+
+    // Opens the tool window through the button at the end of the command strip.
+    void openTool()
+    {
+        auto *button = mainChild<QToolButton>("BtnPreisrechner");
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_NE(m_window->FrmPreisrechner(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window->FrmPreisrechner()));
+    }
+
+    void setCommercial()
+    {
+        auto *type = m_window->FrmInfo()->findChild<QComboBox *>(QStringLiteral("CbxVerkaeufertyp"));
+        ASSERT_NE(type, nullptr);
+        type->setCurrentIndex(1);
+        m_window->EdtStartChange();
+    }
+
+    QTableView *table() const { return toolChild<QTableView>("TblVersandvergleich"); }
+    // The row of the table (as shown, after any sorting) whose first column reads `caption`.
+    int rowOf(const QString &caption) const
+    {
+        QAbstractItemModel *model = table()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data().toString() == caption)
+                return row;
+        return -1;
+    }
+    QString cell(int row, int column) const { return table()->model()->index(row, column).data().toString(); }
+    void clickRow(int row)
+    {
+        const QRect rect = table()->visualRect(table()->model()->index(row, 0));
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TFrmMain> m_window;
+};
+
+TEST_F(PreisrechnerTest, CommandSitsAtTheEndOfTheStripWithPictureHintAndShortcut)
+{
+    auto *action = mainChild<QAction>("ActPreisrechner");
+    EXPECT_EQ(action->text(), u"Preisrechner");
+    EXPECT_FALSE(action->toolTip().isEmpty());
+    EXPECT_FALSE(action->icon().isNull());
+    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::Key_F9));
+    // The strip's own buttons keep their order; the new one comes last.
+    QList<QToolButton *> buttons;
+    for (QToolButton *button : mainChild<QWidget>("Panel6")->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        buttons.append(button);
+    std::sort(buttons.begin(), buttons.end(), [](QToolButton *a, QToolButton *b) { return a->x() < b->x(); });
+    QStringList names;
+    for (QToolButton *button : buttons)
+        names << button->objectName();
+    EXPECT_EQ(names, (QStringList{
+                         QStringLiteral("cxButton8"), QStringLiteral("cxButton9"), QStringLiteral("cxButton10"),
+                         QStringLiteral("cxButton12"), QStringLiteral("cxButton13"), QStringLiteral("cxButton2"),
+                         QStringLiteral("cxButton5"), QStringLiteral("cxButton3"), QStringLiteral("BtnPreisrechner")}));
+    // Created on first use only.
+    EXPECT_EQ(m_window->FrmPreisrechner(), nullptr);
+    QApplication::setActiveWindow(m_window.get());
+    QTest::keyClick(m_window.get(), Qt::Key_F9);
+    ASSERT_NE(m_window->FrmPreisrechner(), nullptr);
+    EXPECT_TRUE(m_window->FrmPreisrechner()->isVisible());
+    EXPECT_EQ(m_window->FrmPreisrechner()->objectName(), u"FrmPreisrechner");
+    EXPECT_EQ(m_window->FrmPreisrechner()->windowTitle(), u"Preisrechner");
+}
+
+TEST_F(PreisrechnerTest, UebernehmenGivesTheMainWindowTheWantedProfitToTheCent)
+{
+    setCommercial();
+    typeMain("EdtStart", QStringLiteral("1"));
+    typeMain("EdtKaeuferVersand", QStringLiteral("4,99"));
+    typeMain("EdtEinkaufWare", QStringLiteral("23,40"));
+    openTool();
+
+    typeWunsch(QStringLiteral("15"));
+    const QString price = toolText("EdtWunschPreis");
+    ASSERT_FALSE(price.isEmpty());
+    ASSERT_TRUE(toolChild<QPushButton>("BtnUebernehmen")->isEnabled());
+    clickButton(toolChild<QPushButton>("BtnUebernehmen"));
+    // The auction's highest bid takes the price, and the main window shows at least the wanted profit.
+    EXPECT_EQ(mainText("EdtEnd"), price);
+    const double shown = QLocale().toDouble(mainText("EdtGewinnProArtikel"));
+    EXPECT_GE(shown, 15.0);
+    // One cent less shows less.
+    QLineEdit *bid = mainChild<QLineEdit>("EdtEnd");
+    bid->selectAll();
+    const double lower = QLocale().toDouble(price) - 0.01;
+    type(bid, QLocale().toString(lower, 'f', 2));
+    EXPECT_LT(QLocale().toDouble(mainText("EdtGewinnProArtikel")), 15.0);
+
+    // The break-even price shows a profit of 0,00.
+    const QString breakEven = toolText("EdtBreakEven");
+    bid->selectAll();
+    type(bid, breakEven);
+    EXPECT_GE(QLocale().toDouble(mainText("EdtGewinnProArtikel")), 0.0);
+}
+
+TEST_F(PreisrechnerTest, ProfitShareOnAFixedPriceWithSeveralItems)
+{
+    mainChild<QRadioButton>("RadFestpreis")->click();
+    mainChild<QSpinBox>("EdtArtikelEingestellt")->setValue(5);
+    QSpinBox *sold = mainChild<QSpinBox>("EdtArtikelVerkauft");
+    sold->setValue(3);
+    typeMain("EdtEinkaufWare", QStringLiteral("8"));
+    typeMain("EdtKaeuferVersand", QStringLiteral("5"));
+    openTool();
+    clickButton(toolChild<QRadioButton>("RadWunschProzent"));
+    typeWunsch(QStringLiteral("30"));
+    clickButton(toolChild<QPushButton>("BtnUebernehmen"));
+    EXPECT_EQ(mainText("EdtSofortKaufen"), toolText("EdtWunschPreis"));
+    EXPECT_GE(QLocale().toDouble(mainText("EdtGewinnPercent")), 30.0);
+    EXPECT_EQ(labelText("LblPreisFeld"), u"Festpreis (brutto)");
+}
+
+TEST_F(PreisrechnerTest, UnreachableTargetIsSaidInWords)
+{
+    mainChild<QCheckBox>("ChkAnzeigeStandard")->click(); // an ad rate of 100 percent takes the whole price
+    typeMain("EdtEinkaufWare", QStringLiteral("5"));
+    openTool();
+    typeWunsch(QStringLiteral("1"));
+    EXPECT_EQ(toolText("EdtWunschPreis"), u"Mit diesen Kosten nicht erreichbar");
+    EXPECT_EQ(toolText("EdtBreakEven"), u"Mit diesen Kosten nicht erreichbar");
+    EXPECT_FALSE(toolChild<QPushButton>("BtnUebernehmen")->isEnabled());
+    // Clearing the ad fee makes it reachable again, live.
+    mainChild<QCheckBox>("ChkAnzeigeStandard")->click();
+    EXPECT_EQ(toolText("EdtWunschPreis"), u"6,00");
+    EXPECT_EQ(toolText("EdtBreakEven"), u"5,00");
+}
+
+TEST_F(PreisrechnerTest, ComparisonFollowsEveryKeystrokeAndSelectsTheClickedMethod)
+{
+    typeMain("EdtEnd", QStringLiteral("20"));
+    openTool();
+    ASSERT_EQ(table()->model()->rowCount(), ShippingMethodCount);
+    // The main window's order until sorted.
+    EXPECT_EQ(cell(0, 0), u"keine Versandkosten");
+    EXPECT_EQ(cell(1, 0), u"Freie Eingabe");
+    EXPECT_EQ(cell(2, 0), u"Brief Standard");
+    EXPECT_EQ(cell(7, 0), u"Waren- & Bücher 500");
+    const int paketM = rowOf(QStringLiteral("DHL Paket M"));
+    ASSERT_GE(paketM, 0);
+    EXPECT_EQ(cell(paketM, TVersandvergleichModel::ColPorto), u"6,99");
+    EXPECT_EQ(cell(paketM, TVersandvergleichModel::ColGewinn), u"13,01");
+
+    typeMain("EdtEnd", QStringLiteral("0")); // 200
+    EXPECT_EQ(cell(paketM, TVersandvergleichModel::ColGewinn), u"193,01");
+
+    clickRow(paketM);
+    EXPECT_TRUE(mainChild<QRadioButton>("RadPaketM")->isChecked());
+    EXPECT_EQ(mainText("EdtEinkaufVersand"), u"6,99");
+    EXPECT_EQ(mainText("EdtGewinn"), u"193,01");
+
+    // PRIO counts for letters only, as in the main window.
+    mainChild<QCheckBox>("ChkPrio")->setChecked(true);
+    EXPECT_EQ(cell(2, 0), u"Brief Standard + PRIO");
+    EXPECT_EQ(cell(2, TVersandvergleichModel::ColPorto), u"1,95");
+    clickRow(2);
+    EXPECT_TRUE(mainChild<QRadioButton>("RadBriefStd")->isChecked());
+    EXPECT_EQ(mainText("EdtEinkaufVersand"), u"1,95");
+}
+
+TEST_F(PreisrechnerTest, ParcelRulesOutMethodsAndMarksTheBestFittingOne)
+{
+    typeMain("EdtEnd", QStringLiteral("30"));
+    openTool();
+    typeMain("EdtLaenge", QStringLiteral("200"));
+    typeMain("EdtBreite", QStringLiteral("150"));
+    typeMain("EdtHoehe", QStringLiteral("150"));
+    typeMain("EdtGewicht", QStringLiteral("1500"));
+    const int maxi = rowOf(QStringLiteral("Brief Maxi"));
+    EXPECT_EQ(cell(maxi, TVersandvergleichModel::ColHinweis), u"passt nicht: zu schwer (bis 500 g)");
+    const int paeckchenS = rowOf(QStringLiteral("DHL Päckchen S"));
+    EXPECT_EQ(cell(paeckchenS, TVersandvergleichModel::ColHinweis), u"passt nicht: zu groß (bis 350 × 250 × 100 mm)");
+    const int hermes = rowOf(QStringLiteral("Hermes Päckchen"));
+    EXPECT_EQ(cell(hermes, TVersandvergleichModel::ColHinweis), u"passt, höchster Gewinn");
+    EXPECT_EQ(cell(rowOf(QStringLiteral("DHL Paket M")), TVersandvergleichModel::ColHinweis), u"passt");
+}
+
+TEST_F(PreisrechnerTest, SortingByProfitPutsTheBestFirstAndClickStillSelectsThatMethod)
+{
+    typeMain("EdtEnd", QStringLiteral("30"));
+    openTool();
+    QHeaderView *header = table()->horizontalHeader();
+    const int x = header->sectionViewportPosition(TVersandvergleichModel::ColGewinn) + 5;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    EXPECT_EQ(header->sortIndicatorSection(), TVersandvergleichModel::ColGewinn);
+    // Descending: no shipping costs first, then the cheapest letter.
+    EXPECT_EQ(cell(0, 0), u"keine Versandkosten");
+    EXPECT_EQ(cell(1, 0), u"Freie Eingabe");
+    EXPECT_EQ(cell(2, 0), u"Brief Standard");
+    const int hermesL = rowOf(QStringLiteral("Hermes L-Paket"));
+    clickRow(hermesL);
+    EXPECT_TRUE(mainChild<QRadioButton>("RadHermesL")->isChecked());
+    EXPECT_EQ(mainText("EdtEinkaufVersand"), u"11,95");
+}
+
+TEST_F(PreisrechnerTest, BreakdownShowsTheNumbersAndALoss)
+{
+    setCommercial();
+    typeMain("EdtStart", QStringLiteral("1"));
+    typeMain("EdtEnd", QStringLiteral("50"));
+    typeMain("EdtKaeuferVersand", QStringLiteral("5"));
+    typeMain("EdtEinkaufWare", QStringLiteral("20"));
+    typeMain("EdtEinkaufVerpackung", QStringLiteral("1,50"));
+    mainChild<QRadioButton>("RadPaketM")->click();
+    openTool();
+    EXPECT_EQ(labelText("LblGeldKaeufer"), u"Der Käufer zahlt 55,00 € (100 %).");
+    EXPECT_EQ(labelText("LblGeldWareBetrag"), u"20,00 €");
+    EXPECT_EQ(labelText("LblGeldWareAnteil"), u"36,36 %");
+    EXPECT_EQ(labelText("LblGeldVersandBetrag"), u"6,99 €");
+    EXPECT_EQ(labelText("LblGeldVerpackungBetrag"), u"1,50 €");
+    EXPECT_EQ(labelText("LblGeldGebuehrenBetrag"), mainText("EdtSummeGebuehren") + QStringLiteral(" €"));
+    EXPECT_EQ(labelText("LblGeldGewinn"), u"Gewinn");
+    EXPECT_EQ(labelText("LblGeldGewinnBetrag"), mainText("EdtGewinn") + QStringLiteral(" €"));
+    EXPECT_FALSE(toolChild<QLabel>("LblGeldUmsatzsteuerBetrag")->isVisible());
+
+    // A loss is named as such, in red, and the bar carries it.
+    QLineEdit *bid = mainChild<QLineEdit>("EdtEnd");
+    bid->selectAll();
+    type(bid, QStringLiteral("10"));
+    EXPECT_EQ(labelText("LblGeldGewinn"), u"Verlust");
+    EXPECT_EQ(labelText("LblGeldGewinnBetrag"), mainText("EdtGewinn") + QStringLiteral(" €"));
+    EXPECT_TRUE(labelText("LblGeldGewinnBetrag").startsWith(u'-'));
+    EXPECT_EQ(toolChild<QLabel>("LblGeldGewinnBetrag")->palette().color(QPalette::WindowText),
+              QColor(0xd3, 0x2f, 0x2f));
+    EXPECT_TRUE(toolChild<QLabel>("LblGeldGewinnBetrag")->font().bold());
+    EXPECT_LT(toolChild<TGeldflussBar>("PbxGeldfluss")->flow().Gewinn, 0.0);
+
+    // The net basis shows the value-added tax as a part of its own.
+    mainChild<QRadioButton>("RadNetto")->click();
+    EXPECT_TRUE(toolChild<QLabel>("LblGeldUmsatzsteuerBetrag")->isVisible());
+}
+
+TEST_F(PreisrechnerTest, ClosedToolWindowCostsNoUpdates)
+{
+    openTool();
+    typeMain("EdtEnd", QStringLiteral("20"));
+    const QString profit = cell(0, TVersandvergleichModel::ColGewinn);
+    m_window->FrmPreisrechner()->close();
+    typeMain("EdtEnd", QStringLiteral("0"));
+    EXPECT_EQ(cell(0, TVersandvergleichModel::ColGewinn), profit);
+    // Opening it again brings it up to date at once.
+    openTool();
+    EXPECT_EQ(cell(0, TVersandvergleichModel::ColGewinn), mainText("EdtGewinn"));
+}
+
+TEST_F(PreisrechnerTest, OwnSettingsLiveInTheMainFileOnlyAndTheWindowReopens)
+{
+    openTool();
+    clickButton(toolChild<QRadioButton>("RadWunschProzent"));
+    typeWunsch(QStringLiteral("12,5"));
+    m_window->FrmPreisrechner()->move(40, 50);
+    m_window->WriteIniFile();
+
+    // A scenario file holds the main window's inputs only.
+    const QString scenario = m_dir.filePath(QStringLiteral("Angebot.mvs"));
+    m_window->WriteSettings(scenario);
+    EXPECT_FALSE(IniFile(scenario).hasSection(TFrmPreisrechner::Section));
+
+    IniFile main(iniPath());
+    EXPECT_EQ(main.readString(TFrmPreisrechner::Section, QStringLiteral("EdtWunschGewinn"), {}), u"12,5");
+    EXPECT_TRUE(main.readBool(TFrmPreisrechner::Section, QStringLiteral("RadWunschProzent"), false));
+    EXPECT_FALSE(main.readBool(TFrmPreisrechner::Section, QStringLiteral("RadWunschEuro"), true));
+    EXPECT_TRUE(main.readBool(TFrmPreisrechner::Section, QStringLiteral("Visible"), false));
+    EXPECT_EQ(main.readInteger(TFrmPreisrechner::Section, QStringLiteral("Left"), 0), 40);
+    EXPECT_EQ(main.readInteger(TFrmPreisrechner::Section, QStringLiteral("Top"), 0), 50);
+
+    // The next start opens the window again with its inputs.
+    m_window.reset();
+    createWindow();
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    ASSERT_NE(m_window->FrmPreisrechner(), nullptr);
+    EXPECT_TRUE(m_window->FrmPreisrechner()->isVisible());
+    EXPECT_EQ(toolText("EdtWunschGewinn"), u"12,5");
+    EXPECT_TRUE(toolChild<QRadioButton>("RadWunschProzent")->isChecked());
+    // The place comes back, moved only as far as needed to keep the window on the screen.
+    EXPECT_EQ(m_window->FrmPreisrechner()->pos().y(), 50);
+    EXPECT_LE(m_window->FrmPreisrechner()->pos().x(), 40);
+
+    // Closed at the end, it stays closed at the next start.
+    m_window->FrmPreisrechner()->close();
+    m_window->WriteIniFile();
+    m_window.reset();
+    createWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_window->FrmPreisrechner(), nullptr);
+}
+
+TEST_F(PreisrechnerTest, FollowsTouchMode)
+{
+    openTool();
+    const int desktopHeight = toolChild<QLineEdit>("EdtWunschGewinn")->sizeHint().height();
+    m_window->FrmInfo()->setTouchModeIndex(1);
+    m_window->ApplyTouchMode();
+    EXPECT_TRUE(Look::isTouchMode(m_window->FrmPreisrechner()));
+    EXPECT_GT(toolChild<QLineEdit>("EdtWunschGewinn")->sizeHint().height(), desktopHeight);
+    // Every amount of the table fits its column.
+    QHeaderView *header = table()->horizontalHeader();
+    const QFontMetrics metrics(table()->font());
+    for (int column = TVersandvergleichModel::ColPorto; column <= TVersandvergleichModel::ColGewinn; ++column)
+        EXPECT_GE(header->sectionSize(column), metrics.horizontalAdvance(QStringLiteral("-9999,99"))) << column;
+    m_window->FrmInfo()->setTouchModeIndex(0);
+    m_window->ApplyTouchMode();
+    EXPECT_FALSE(Look::isTouchMode(m_window->FrmPreisrechner()));
+}
+
+} // namespace
