@@ -181,9 +181,9 @@ code, kbd, .datei { font-family: "DejaVu Sans Mono", monospace; }
 // that a longer list still fits on one page.
 QString tocHtml(const QList<Heading> &headings, int spacing)
 {
-    static constexpr int steps = 4;
-    static const int padding[steps] = {3, 2, 1, 0};
-    static const double fontSize[steps] = {10, 10, 9.5, 9};
+    static constexpr int steps = 6;
+    static const int padding[steps] = {3, 2, 1, 0, 0, 0};
+    static const double fontSize[steps] = {10, 10, 9.5, 9, 8.5, 8};
     const int step = std::clamp(spacing, 0, steps - 1);
     QString html = u"<p class=\"inhalt\">Inhalt</p>\n"
                    u"<table width=\"100%\" cellspacing=\"0\" style=\"border-collapse: collapse; font-size: %1pt;\">\n"_s
@@ -598,7 +598,7 @@ int writeManual(const QStringList &args)
     int spacing = 0;
     for (;; ++spacing) {
         toc.setHtml(tocHtml(headings, spacing));
-        if (toc.height() <= pageHeight || spacing >= 3)
+        if (toc.height() <= pageHeight || spacing >= 5)
             break;
     }
     QList<Page> tocPages = paginate(toc, pageHeight);

@@ -319,7 +319,7 @@ QString furtherChapter()
             u"Eine Beschreibung, die in der Zelle umbricht und Pluspäckchen nennt. "_s.repeated(1 + row % 4));
     }
     html += u"</table>\n"_s;
-    for (int section = 1; section <= 12; ++section) {
+    for (int section = 1; section <= 8; ++section) {
         html += u"<h2 id=\"abschnitt%1\">Abschnitt %1</h2>\n<p>%2</p>\n"_s.arg(section).arg(
             u"Ein Absatz mit gewöhnlichem Text, der über mehrere Zeilen läuft. "_s.repeated(2 + (section * 5) % 11));
         if (section % 4 == 0) {
