@@ -113,19 +113,23 @@ bool isClipboardOrBackspace(QChar c)
     return code == 8 || code == 3 || code == 22 || code == 24;
 }
 
-// Keys the filters never judge: copy, cut and paste (however the platform spells them), the focus keys and
-// keys that produce no character.
-bool passesUnjudged(const QKeyEvent *key)
+// Whether a line edit would insert the key's text into the field: only such keys are judged by the filters.
+// Keys that type nothing pass untouched, whatever text the platform sends with them: Delete arrives with the
+// control character 127, Ctrl+A, Ctrl+Z and Ctrl+Y with their control codes (or, from some sources, with the
+// plain letter and the Ctrl modifier). AltGr arrives as Ctrl+Alt and does type characters.
+bool insertsText(const QKeyEvent *key)
 {
-    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste))
+    const QString text = key->text();
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    if (first.category() == QChar::Other_Format)
         return true;
-    switch (key->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        return key->text().isEmpty();
-    }
+    const Qt::KeyboardModifiers modifiers =
+        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse || first.isSurrogate();
 }
 
 } // namespace
@@ -1015,7 +1019,7 @@ bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (!passesUnjudged(key)) {
+        if (insertsText(key)) {
             auto *field = qobject_cast<QLineEdit *>(watched);
             if (field && m_amountFields.contains(field) && !EdtStartKeyPress(key->text()))
                 return true;
