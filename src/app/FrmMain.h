@@ -114,6 +114,7 @@ private:
     void connectInputs();
     void fillCategories();
     void updateFieldWidths();
+    void fitResultText(QLineEdit *field);
 
     QLineEdit *amountField(const char *name);
     QLineEdit *outputField(const char *name, bool bold);
@@ -235,8 +236,10 @@ private:
     QLineEdit *EdtGewinn = nullptr;
     QLineEdit *EdtGewinnPercent = nullptr;
 
+    QLabel *Label46 = nullptr;
     TUrlLbl *LblUrl = nullptr;
 
     QList<QLineEdit *> m_amountFields;
     QList<QLineEdit *> m_wholeNumberFields;
+    QList<QLineEdit *> m_outputFields;
 };
