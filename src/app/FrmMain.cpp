@@ -77,8 +77,11 @@ double readAmount(const QLineEdit *field, const std::string &separator)
 
 QLabel *caption(const char *name, const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(parent);
     label->setObjectName(QLatin1StringView(name));
+    // Captions also show texts the program did not write itself (settings): never as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     return label;
 }
 
@@ -227,6 +230,14 @@ TFrmMain::TFrmMain(const QString &AMainIniFileName, QWidget *parent)
     outer->addLayout(columns);
     // The window has a fixed size that follows its layout (also in touch mode).
     outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    // No label of the window is markup or follows a link by itself (the file dialogs come later).
+    for (QLabel *label : findChildren<QLabel *>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setOpenExternalLinks(false);
+        label->setTextInteractionFlags(label->textInteractionFlags() &
+                                       ~(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard));
+    }
 
     connectInputs();
     move(367, 223);

@@ -106,4 +106,26 @@ TEST_F(InfoDialogKeysAndTextTest, VatBoxesTakeEveryKeyThatInsertsNothing)
         }
 }
 
+// A data folder whose name looks like markup is shown as it is written, and no label of the dialog follows links.
+TEST_F(InfoDialogKeysAndTextTest, FolderNamesAreShownAsPlainText)
+{
+    ASSERT_TRUE(m_dir.isValid());
+    const QString folder = m_dir.filePath(QStringLiteral("<b>Daten<i>"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    open(QDir(folder).filePath(QStringLiteral("Marvento.ini")));
+    auto *data = m_dialog->findChild<TUrlLbl *>(QStringLiteral("LblPathData"));
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->text().contains(QStringLiteral("<b>Daten<i>"))) << data->text().toStdString();
+    EXPECT_EQ(data->textFormat(), Qt::PlainText);
+    for (const QLabel *label : m_dialog->findChildren<QLabel *>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_NE(label->textFormat(), Qt::RichText);
+        EXPECT_FALSE(label->openExternalLinks());
+        EXPECT_FALSE(label->textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse));
+        if (Qt::mightBeRichText(label->text())) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
+    }
+}
+
 } // namespace

@@ -253,4 +253,18 @@ TEST_F(WindowLookTest, EmptiedItemsSoldCountsAsOne)
     EXPECT_EQ(edit("EdtKaeuferWare")->text(), u"100,00");
 }
 
+TEST_F(WindowLookTest, NoLabelIsMarkupOrFollowsLinks)
+{
+    const QList<QLabel *> labels = m_window->findChildren<QLabel *>();
+    ASSERT_GT(labels.size(), 20);
+    for (const QLabel *label : labels) {
+        if (label->window() != m_window.get())
+            continue; // the file dialogs are windows of their own
+        SCOPED_TRACE(label->objectName().toStdString() + " " + label->text().toStdString());
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_FALSE(label->openExternalLinks());
+        EXPECT_FALSE(label->textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse));
+    }
+}
+
 } // namespace
