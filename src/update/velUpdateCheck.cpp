@@ -117,7 +117,8 @@ std::optional<QByteArray> asUtf8(const QByteArray &ABody)
 {
     if (ABody.startsWith("\xEF\xBB\xBF"))
         return ABody.mid(3);
-    if (ABody.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)) || ABody.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
+    if (ABody.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)) ||
+        ABody.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
         return std::nullopt;
     if (ABody.startsWith("\xFF\xFE") || ABody.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(ABody.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
@@ -137,7 +138,7 @@ std::optional<QByteArray> asUtf8(const QByteArray &ABody)
                                          QStringLiteral("x-cp1252")};
     static const QStringList latin1Names{QStringLiteral("iso-8859-1"), QStringLiteral("iso8859-1"),
                                          QStringLiteral("iso_8859-1"), QStringLiteral("latin1"),
-                                         QStringLiteral("latin-1"),     QStringLiteral("l1")};
+                                         QStringLiteral("latin-1"),    QStringLiteral("l1")};
     if (cp1252Names.contains(encoding))
         return DecodeCp1252(ABody).toUtf8();
     if (latin1Names.contains(encoding))
@@ -247,9 +248,9 @@ bool TvelUpdateCheck::LoadPadFile(const QString &APadUrl)
     // expanded, and references to them stay as they are written.
     const std::optional<QByteArray> utf8 = asUtf8(*body);
     const QByteArray &text = utf8 ? *utf8 : *body;
-    const pugi::xml_parse_result parsed = FXmlDocument.load_buffer(
-        text.constData(), static_cast<size_t>(text.size()), pugi::parse_default,
-        utf8 ? pugi::encoding_utf8 : pugi::encoding_auto);
+    const pugi::xml_parse_result parsed =
+        FXmlDocument.load_buffer(text.constData(), static_cast<size_t>(text.size()), pugi::parse_default,
+                                 utf8 ? pugi::encoding_utf8 : pugi::encoding_auto);
     return static_cast<bool>(parsed);
 }
 

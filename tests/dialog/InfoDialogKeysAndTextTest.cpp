@@ -33,9 +33,9 @@ QString control(char16_t code)
     return QString(QChar(code));
 }
 
-const char *const VatBoxNames[] = {"CbxUStSatzEinkaufVersandEbay",   "CbxUStSatzEinkaufVersandDP",
-                                   "CbxUStSatzEinkaufVersandDHL",    "CbxUStSatzEinkaufVersandHermes",
-                                   "CbxUStSatzVerkaufArtikel",       "CbxUStSatzVerkaufVersand"};
+const char *const VatBoxNames[] = {"CbxUStSatzEinkaufVersandEbay", "CbxUStSatzEinkaufVersandDP",
+                                   "CbxUStSatzEinkaufVersandDHL",  "CbxUStSatzEinkaufVersandHermes",
+                                   "CbxUStSatzVerkaufArtikel",     "CbxUStSatzVerkaufVersand"};
 
 class InfoDialogKeysAndTextTest : public ::testing::Test
 {
@@ -67,11 +67,17 @@ TEST_F(InfoDialogKeysAndTextTest, VatBoxesTakeEveryKeyThatInsertsNothing)
         Key del, selectAll, undo, redo, redoShift;
     };
     const Spelling spellings[] = {
-        {"platform", {Qt::Key_Delete, Qt::NoModifier, control(127)}, {Qt::Key_A, Qt::ControlModifier, control(1)},
-         {Qt::Key_Z, Qt::ControlModifier, control(26)}, {Qt::Key_Y, Qt::ControlModifier, control(25)},
+        {"platform",
+         {Qt::Key_Delete, Qt::NoModifier, control(127)},
+         {Qt::Key_A, Qt::ControlModifier, control(1)},
+         {Qt::Key_Z, Qt::ControlModifier, control(26)},
+         {Qt::Key_Y, Qt::ControlModifier, control(25)},
          {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, control(26)}},
-        {"qtest", {Qt::Key_Delete, Qt::NoModifier, QString()}, {Qt::Key_A, Qt::ControlModifier, QStringLiteral("a")},
-         {Qt::Key_Z, Qt::ControlModifier, QStringLiteral("z")}, {Qt::Key_Y, Qt::ControlModifier, QStringLiteral("y")},
+        {"qtest",
+         {Qt::Key_Delete, Qt::NoModifier, QString()},
+         {Qt::Key_A, Qt::ControlModifier, QStringLiteral("a")},
+         {Qt::Key_Z, Qt::ControlModifier, QStringLiteral("z")},
+         {Qt::Key_Y, Qt::ControlModifier, QStringLiteral("y")},
          {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("Z")}},
     };
     m_dialog->ShowPage(m_dialog->TabUSt());

@@ -134,14 +134,17 @@ TEST_F(UpdateTextTest, DeclaredEncodingIsDecoded)
         QString expected;
     };
     const Case cases[] = {
-        {"windows-1252", *EncodeCp1252(padXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"), euroName)),
+        {"windows-1252",
+         *EncodeCp1252(padXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"), euroName)),
          euroName},
         {"Windows-1252 in single quotes",
-         *EncodeCp1252(padXml(QStringLiteral("<?xml version='1.0' encoding='Windows-1252' standalone='yes'?>"), euroName)),
+         *EncodeCp1252(
+             padXml(QStringLiteral("<?xml version='1.0' encoding='Windows-1252' standalone='yes'?>"), euroName)),
          euroName},
         {"cp1252", *EncodeCp1252(padXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"cp1252\"?>"), euroName)),
          euroName},
-        {"ISO-8859-1", padXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"), name).toLatin1(), name},
+        {"ISO-8859-1", padXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"), name).toLatin1(),
+         name},
         {"latin1", padXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"latin1\"?>"), name).toLatin1(), name},
         {"UTF-8", padXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), euroName).toUtf8(), euroName},
         {"UTF-8 with byte order mark",
@@ -149,10 +152,12 @@ TEST_F(UpdateTextTest, DeclaredEncodingIsDecoded)
          euroName},
         {"UTF-8 undeclared", padXml(QString(), euroName).toUtf8(), euroName},
         {"UTF-16 little-endian with byte order mark",
-         utf16(padXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), euroName), QStringConverter::Utf16LE),
+         utf16(padXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), euroName),
+               QStringConverter::Utf16LE),
          euroName},
         {"UTF-16 big-endian with byte order mark",
-         utf16(padXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), euroName), QStringConverter::Utf16BE),
+         utf16(padXml(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"), euroName),
+               QStringConverter::Utf16BE),
          euroName},
     };
     for (const Case &c : cases) {

@@ -52,11 +52,17 @@ struct Spelling
 };
 
 const Spelling Spellings[] = {
-    {"platform", {Qt::Key_Delete, Qt::NoModifier, control(127)}, {Qt::Key_A, Qt::ControlModifier, control(1)},
-     {Qt::Key_Z, Qt::ControlModifier, control(26)}, {Qt::Key_Y, Qt::ControlModifier, control(25)},
+    {"platform",
+     {Qt::Key_Delete, Qt::NoModifier, control(127)},
+     {Qt::Key_A, Qt::ControlModifier, control(1)},
+     {Qt::Key_Z, Qt::ControlModifier, control(26)},
+     {Qt::Key_Y, Qt::ControlModifier, control(25)},
      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, control(26)}},
-    {"qtest", {Qt::Key_Delete, Qt::NoModifier, QString()}, {Qt::Key_A, Qt::ControlModifier, QStringLiteral("a")},
-     {Qt::Key_Z, Qt::ControlModifier, QStringLiteral("z")}, {Qt::Key_Y, Qt::ControlModifier, QStringLiteral("y")},
+    {"qtest",
+     {Qt::Key_Delete, Qt::NoModifier, QString()},
+     {Qt::Key_A, Qt::ControlModifier, QStringLiteral("a")},
+     {Qt::Key_Z, Qt::ControlModifier, QStringLiteral("z")},
+     {Qt::Key_Y, Qt::ControlModifier, QStringLiteral("y")},
      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("Z")}},
 };
 
@@ -86,11 +92,20 @@ protected:
     std::unique_ptr<TFrmMain> m_window;
 };
 
-const char *const FilteredFields[] = {
-    "EdtStart",          "EdtSofortKaufen",   "EdtMindestpreis", "EdtEnd",
-    "EdtKaeuferVersand", "EdtKaeuferSonstiges", "EdtEinkaufWare", "EdtEinkaufVersand",
-    "EdtEinkaufVerpackung", "EdtEinkaufSonstiges", "EdtLaenge",    "EdtBreite",
-    "EdtHoehe",          "EdtGewicht"};
+const char *const FilteredFields[] = {"EdtStart",
+                                      "EdtSofortKaufen",
+                                      "EdtMindestpreis",
+                                      "EdtEnd",
+                                      "EdtKaeuferVersand",
+                                      "EdtKaeuferSonstiges",
+                                      "EdtEinkaufWare",
+                                      "EdtEinkaufVersand",
+                                      "EdtEinkaufVerpackung",
+                                      "EdtEinkaufSonstiges",
+                                      "EdtLaenge",
+                                      "EdtBreite",
+                                      "EdtHoehe",
+                                      "EdtGewicht"};
 
 TEST_F(EditingKeysTest, KeysThatInsertNothingReachEveryFilteredField)
 {
@@ -108,14 +123,20 @@ TEST_F(EditingKeysTest, KeysThatInsertNothingReachEveryFilteredField)
          [](QLineEdit *f, const Spelling &s) { press(f, End), press(f, Left), press(f, Left), press(f, s.del); },
          "1235"},
         {"End, Backspace", [](QLineEdit *f, const Spelling &) { press(f, End), press(f, Backspace); }, "1234"},
-        {"Ctrl+A, 9", [](QLineEdit *f, const Spelling &s) { press(f, s.selectAll), QTest::keyClicks(f, QStringLiteral("9")); }, "9"},
+        {"Ctrl+A, 9",
+         [](QLineEdit *f, const Spelling &s) { press(f, s.selectAll), QTest::keyClicks(f, QStringLiteral("9")); }, "9"},
         {"Ctrl+A, Delete", [](QLineEdit *f, const Spelling &s) { press(f, s.selectAll), press(f, s.del); }, ""},
-        {"6, Ctrl+Z", [](QLineEdit *f, const Spelling &s) { QTest::keyClicks(f, QStringLiteral("6")), press(f, s.undo); }, "12345"},
+        {"6, Ctrl+Z",
+         [](QLineEdit *f, const Spelling &s) { QTest::keyClicks(f, QStringLiteral("6")), press(f, s.undo); }, "12345"},
         {"6, Ctrl+Z, Ctrl+Y",
-         [](QLineEdit *f, const Spelling &s) { QTest::keyClicks(f, QStringLiteral("6")), press(f, s.undo), press(f, s.redo); },
+         [](QLineEdit *f, const Spelling &s) {
+             QTest::keyClicks(f, QStringLiteral("6")), press(f, s.undo), press(f, s.redo);
+         },
          "123456"},
         {"6, Ctrl+Z, Ctrl+Shift+Z",
-         [](QLineEdit *f, const Spelling &s) { QTest::keyClicks(f, QStringLiteral("6")), press(f, s.undo), press(f, s.redoShift); },
+         [](QLineEdit *f, const Spelling &s) {
+             QTest::keyClicks(f, QStringLiteral("6")), press(f, s.undo), press(f, s.redoShift);
+         },
          "123456"},
     };
     for (const Spelling &spelling : Spellings)

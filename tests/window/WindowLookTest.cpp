@@ -25,10 +25,10 @@
 
 namespace {
 
-const char *const ResultFields[] = {"EdtKaeuferWare",      "EdtKaeuferSumme",     "EdtEinkaufVersand",
-                                    "EdtEinkaufSumme",     "EdtAngebot",          "EdtProvision",
-                                    "EdtSummeGebuehren",   "EdtGebuehrenPercent", "EdtGewinnProArtikel",
-                                    "EdtGewinn",           "EdtGewinnPercent"};
+const char *const ResultFields[] = {"EdtKaeuferWare",    "EdtKaeuferSumme",     "EdtEinkaufVersand",
+                                    "EdtEinkaufSumme",   "EdtAngebot",          "EdtProvision",
+                                    "EdtSummeGebuehren", "EdtGebuehrenPercent", "EdtGewinnProArtikel",
+                                    "EdtGewinn",         "EdtGewinnPercent"};
 
 // The width in which a line edit draws its text without scrolling it.
 int textRoom(const QLineEdit *field)
@@ -216,8 +216,8 @@ TEST_F(WindowLookTest, CategoryListDropsDownWithTwentyRows)
         EXPECT_LT(list->window()->height(), m_window->screen()->availableGeometry().height());
         const QString folder = qEnvironmentVariable("MARVENTO_SCREENSHOT_DIR");
         if (!folder.isEmpty())
-            list->window()->grab().save(
-                QDir(folder).filePath(touch ? QStringLiteral("category-list-touch.png") : QStringLiteral("category-list.png")));
+            list->window()->grab().save(QDir(folder).filePath(touch ? QStringLiteral("category-list-touch.png")
+                                                                    : QStringLiteral("category-list.png")));
         categories->hidePopup();
     }
 }
