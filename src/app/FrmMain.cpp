@@ -1186,6 +1186,14 @@ void TFrmMain::updateFieldWidths()
         field->setFixedWidth(measureWidth);
     EdtGewicht->setFixedWidth(qMax(50, metrics.horizontalAdvance(QStringLiteral("000000")) + 10));
     Look::relayout(this);
+
+    // A result of at most this many characters always fits at the window's size: the common case, decided
+    // without measuring the text at every keystroke.
+    const QFontMetrics boldMetrics(bold);
+    int widest = 1;
+    for (const QChar c : QStringLiteral("0123456789-,.") + QLocale().decimalPoint())
+        widest = qMax(widest, boldMetrics.horizontalAdvance(c));
+    m_resultCharsAtFullSize = textRoom(m_outputFields.front()) / widest;
     for (QLineEdit *field : m_outputFields)
         fitResultText(field);
 }
@@ -1194,11 +1202,13 @@ void TFrmMain::fitResultText(QLineEdit *field)
 {
     // A result is shown whole: a text too long for the field at the window's size is drawn smaller, and its
     // full text is also the field's tool tip. Most results fit, and then the font is left alone.
-    const bool bold = field->property(BoldResultProperty).toBool();
     const int shrunkTo = field->property(ShrunkResultProperty).toInt();
+    const QString text = field->text();
+    if (shrunkTo == 0 && text.size() <= m_resultCharsAtFullSize)
+        return;
+    const bool bold = field->property(BoldResultProperty).toBool();
     QFont font = resultFont(bold);
     const QFont fullSize = font.resolve(field->parentWidget()->font());
-    const QString text = field->text();
     const int room = textRoom(field);
     const int fullWidth = QFontMetrics(fullSize).horizontalAdvance(text);
     int pixelSize = 0;
@@ -1217,7 +1227,9 @@ void TFrmMain::fitResultText(QLineEdit *field)
         field->setFont(font);
         field->setProperty(ShrunkResultProperty, pixelSize);
     }
-    field->setToolTip(pixelSize > 0 ? text : QString());
+    const QString toolTip = pixelSize > 0 ? text : QString();
+    if (field->toolTip() != toolTip)
+        field->setToolTip(toolTip);
     // Should even the smallest size not hold it, the sign and the leading digits stay in view.
     if (pixelSize > 0)
         field->setCursorPosition(0);

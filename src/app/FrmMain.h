@@ -151,6 +151,7 @@ private:
     QFileDialog *DlgSaveSettings = nullptr;
     int m_recalculationCount = 0;
     int m_imageListSize = 16;
+    int m_resultCharsAtFullSize = 0;
     // The settings dialog is a window of its own, not a child: its controls never mix with this window's.
     std::unique_ptr<TFrmInfo> m_frmInfo;
 
