@@ -41,6 +41,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -51,7 +52,14 @@
 namespace {
 
 constexpr int FieldWidth = 75;
+// Result fields show totals up to this text at the window's font size; longer ones in a smaller size.
+const char16_t *const WidestResultAtFullSize = u"-9999999,99";
+// The smallest font, in pixels, that a long result is shrunk to.
+constexpr int SmallestResultPixelSize = 6;
+const char *const BoldResultProperty = "marventoBoldResult";
+const char *const ShrunkResultProperty = "marventoShrunkResult";
 constexpr int GroupSpacing = 6;
+constexpr double InvitationFontFactor = 10.0 / 8.5;
 
 QString fromUtf8(std::string_view text)
 {
@@ -70,8 +78,11 @@ double readAmount(const QLineEdit *field, const std::string &separator)
 
 QLabel *caption(const char *name, const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(parent);
     label->setObjectName(QLatin1StringView(name));
+    // Captions also show texts the program did not write itself (settings): never as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     return label;
 }
 
@@ -108,25 +119,50 @@ void addRow(QGridLayout *grid, QWidget *captionWidget, QWidget *field, const QSt
         grid->addWidget(unitLabel(unit, field->parentWidget()), row, 2);
 }
 
+// The font of a result field: only the weight is set, so family and size follow the window (touch mode too).
+QFont resultFont(bool bold)
+{
+    QFont font;
+    font.setBold(bold);
+    return font;
+}
+
+// The width a line edit has for its text: the style's contents rectangle less the edit's own margins of two pixels
+// on each side and the cursor.
+int textRoom(const QLineEdit *field)
+{
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    const QMargins margins = field->textMargins();
+    return contents.width() - margins.left() - margins.right() - 2 * 2 - 1;
+}
+
 bool isClipboardOrBackspace(QChar c)
 {
     const char16_t code = c.unicode();
     return code == 8 || code == 3 || code == 22 || code == 24;
 }
 
-// Keys the filters never judge: copy, cut and paste (however the platform spells them), the focus keys and
-// keys that produce no character.
-bool passesUnjudged(const QKeyEvent *key)
+// Whether a line edit would insert the key's text into the field: only such keys are judged by the filters.
+// Keys that type nothing pass untouched, whatever text the platform sends with them: Delete arrives with the
+// control character 127, Ctrl+A, Ctrl+Z and Ctrl+Y with their control codes (or, from some sources, with the
+// plain letter and the Ctrl modifier). AltGr arrives as Ctrl+Alt and does type characters.
+bool insertsText(const QKeyEvent *key)
 {
-    if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste))
+    const QString text = key->text();
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.front();
+    if (first.category() == QChar::Other_Format)
         return true;
-    switch (key->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        return key->text().isEmpty();
-    }
+    const Qt::KeyboardModifiers modifiers =
+        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    return first.isPrint() || first.category() == QChar::Other_PrivateUse || first.isSurrogate();
 }
 
 } // namespace
@@ -162,12 +198,8 @@ TFrmMain::TFrmMain(const QString &AMainIniFileName, QWidget *parent)
     left->addWidget(createOfferGroup());
     left->addWidget(createOptionsGroup());
     left->addStretch(1);
-    auto *moreTools = caption("Label46", QStringLiteral("Weitere Auktionstools auf"), this);
-    // Only the weight is set, so the size follows the window (touch mode too).
-    QFont boldFont;
-    boldFont.setBold(true);
-    moreTools->setFont(boldFont);
-    left->addWidget(moreTools);
+    Label46 = caption("Label46", QStringLiteral("Weitere Auktionstools auf"), this);
+    left->addWidget(Label46);
     LblUrl = new TUrlLbl(this);
     LblUrl->setObjectName(QStringLiteral("LblUrl"));
     LblUrl->setText(QStringLiteral(MARVENTO_WEB_URL));
@@ -199,6 +231,14 @@ TFrmMain::TFrmMain(const QString &AMainIniFileName, QWidget *parent)
     outer->addLayout(columns);
     // The window has a fixed size that follows its layout (also in touch mode).
     outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    // No label of the window is markup or follows a link by itself (the file dialogs come later).
+    for (QLabel *label : findChildren<QLabel *>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setOpenExternalLinks(false);
+        label->setTextInteractionFlags(label->textInteractionFlags() &
+                                       ~(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard));
+    }
 
     connectInputs();
     move(367, 223);
@@ -364,11 +404,9 @@ QLineEdit *TFrmMain::outputField(const char *name, bool bold)
     field->setObjectName(QLatin1StringView(name));
     field->setFixedWidth(FieldWidth);
     field->setReadOnly(true);
-    if (bold) {
-        QFont font = field->font();
-        font.setBold(true);
-        field->setFont(font);
-    }
+    field->setProperty(BoldResultProperty, bold);
+    field->setFont(resultFont(bold));
+    m_outputFields.append(field);
     setFieldEditable(field, false);
     return field;
 }
@@ -462,6 +500,9 @@ QGroupBox *TFrmMain::createOfferGroup()
     CbxKategorie = new QComboBox(box);
     CbxKategorie->setObjectName(QStringLiteral("CbxKategorie"));
     CbxKategorie->setMaxVisibleItems(20);
+    // Fusion drops a combo box down as a menu of all its entries and ignores the number of visible ones; as a
+    // scrolling list the category list shows 20 rows.
+    CbxKategorie->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     CbxKategorie->setMinimumWidth(125);
     CbxKategorie->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     CbxKategorie->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -769,8 +810,13 @@ void TFrmMain::connectInputs()
         connect(field, &QLineEdit::textChanged, this, &TFrmMain::EdtStartChange);
     // Only the recalculation writes this field, so the call returns at once; it is wired all the same.
     connect(EdtKaeuferWare, &QLineEdit::textChanged, this, &TFrmMain::EdtStartChange);
-    for (QSpinBox *spin : {EdtArtikelEingestellt, EdtArtikelVerkauft})
-        connect(spin, &QSpinBox::valueChanged, this, &TFrmMain::EdtStartChange);
+    connect(EdtArtikelEingestellt, &QSpinBox::valueChanged, this, &TFrmMain::EdtStartChange);
+    // Items sold reacts to every change of its text: an emptied field counts as 1, although the spin box keeps
+    // its last value and reports no change of value or text for an unfinished entry.
+    if (auto *soldText = EdtArtikelVerkauft->findChild<QLineEdit *>())
+        connect(soldText, &QLineEdit::textChanged, this, &TFrmMain::EdtStartChange);
+    else
+        connect(EdtArtikelVerkauft, &QSpinBox::valueChanged, this, &TFrmMain::EdtStartChange);
     connect(EdtAnzeigeStandard, &QDoubleSpinBox::valueChanged, this, &TFrmMain::EdtStartChange);
     for (QComboBox *combo : {CbxLaufzeit, CbxKategorie})
         connect(combo, &QComboBox::currentIndexChanged, this, &TFrmMain::EdtStartChange);
@@ -897,10 +943,12 @@ TCalcInput TFrmMain::ReadCalcInput() const
 void TFrmMain::ShowCalcResult(const TCalcResult &Result)
 {
     const std::string separator = decimalSeparator();
-    auto show = [&separator](QLineEdit *field, const TResultField &value) {
+    auto show = [this, &separator](QLineEdit *field, const TResultField &value) {
         const QString text = value ? QString::fromStdString(FormatAmount(*value, separator)) : QString();
-        if (field->text() != text)
+        if (field->text() != text) {
             field->setText(text);
+            fitResultText(field);
+        }
     };
     show(EdtEinkaufSumme, Result.EinkaufSumme);
     show(EdtKaeuferWare, Result.KaeuferWare);
@@ -1032,7 +1080,7 @@ bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (!passesUnjudged(key)) {
+        if (insertsText(key)) {
             auto *field = qobject_cast<QLineEdit *>(watched);
             if (field && m_amountFields.contains(field) && !EdtStartKeyPress(key->text()))
                 return true;
@@ -1133,6 +1181,13 @@ void TFrmMain::ActPreisrechnerExecute()
 
 void TFrmMain::updateFieldWidths()
 {
+    // The invitation below the options stands out: bold and larger than the window's text, 10 points beside the
+    // desktop's 8.5, and it grows with the window's font in touch mode.
+    QFont invitation;
+    invitation.setBold(true);
+    invitation.setPointSizeF(font().pointSizeF() * InvitationFontFactor);
+    Label46->setFont(invitation);
+
     // Fields keep the width of the desktop layout as long as their largest content fits; a larger font
     // (touch mode) widens them.
     const QFontMetrics metrics(font());
@@ -1142,6 +1197,17 @@ void TFrmMain::updateFieldWidths()
             continue;
         field->setFixedWidth(amountWidth);
     }
+    // The result column is wider: totals of seven digits are shown in full at the window's size, the amounts
+    // typed beside them line up with them.
+    QFont bold = font();
+    bold.setBold(true);
+    const int resultWidth =
+        qMax(amountWidth, QFontMetrics(bold).horizontalAdvance(QString::fromUtf16(WidestResultAtFullSize)) + 14);
+    for (QLineEdit *field : m_outputFields)
+        field->setFixedWidth(resultWidth);
+    for (QLineEdit *field : {EdtKaeuferVersand, EdtKaeuferSonstiges, EdtEinkaufWare, EdtEinkaufVersand,
+                             EdtEinkaufVerpackung, EdtEinkaufSonstiges})
+        field->setFixedWidth(resultWidth);
     for (QAbstractSpinBox *spin :
          {static_cast<QAbstractSpinBox *>(EdtArtikelEingestellt), static_cast<QAbstractSpinBox *>(EdtArtikelVerkauft),
           static_cast<QAbstractSpinBox *>(EdtAnzeigeStandard)}) {
@@ -1154,6 +1220,53 @@ void TFrmMain::updateFieldWidths()
         field->setFixedWidth(measureWidth);
     EdtGewicht->setFixedWidth(qMax(50, metrics.horizontalAdvance(QStringLiteral("000000")) + 10));
     Look::relayout(this);
+
+    // A result of at most this many characters always fits at the window's size: the common case, decided
+    // without measuring the text at every keystroke.
+    const QFontMetrics boldMetrics(bold);
+    int widest = 1;
+    for (const QChar c : QStringLiteral("0123456789-,.") + QLocale().decimalPoint())
+        widest = qMax(widest, boldMetrics.horizontalAdvance(c));
+    m_resultCharsAtFullSize = textRoom(m_outputFields.front()) / widest;
+    for (QLineEdit *field : m_outputFields)
+        fitResultText(field);
+}
+
+void TFrmMain::fitResultText(QLineEdit *field)
+{
+    // A result is shown whole: a text too long for the field at the window's size is drawn smaller, and its
+    // full text is also the field's tool tip. Most results fit, and then the font is left alone.
+    const int shrunkTo = field->property(ShrunkResultProperty).toInt();
+    const QString text = field->text();
+    if (shrunkTo == 0 && text.size() <= m_resultCharsAtFullSize)
+        return;
+    const bool bold = field->property(BoldResultProperty).toBool();
+    QFont font = resultFont(bold);
+    const QFont fullSize = font.resolve(field->parentWidget()->font());
+    const int room = textRoom(field);
+    const int fullWidth = QFontMetrics(fullSize).horizontalAdvance(text);
+    int pixelSize = 0;
+    if (fullWidth > room) {
+        QFont smaller = fullSize;
+        pixelSize = qMax(SmallestResultPixelSize, QFontInfo(fullSize).pixelSize() * room / fullWidth);
+        for (; pixelSize > SmallestResultPixelSize; --pixelSize) {
+            smaller.setPixelSize(pixelSize);
+            if (QFontMetrics(smaller).horizontalAdvance(text) <= room)
+                break;
+        }
+    }
+    if (pixelSize != shrunkTo) {
+        if (pixelSize > 0)
+            font.setPixelSize(pixelSize);
+        field->setFont(font);
+        field->setProperty(ShrunkResultProperty, pixelSize);
+    }
+    const QString toolTip = pixelSize > 0 ? text : QString();
+    if (field->toolTip() != toolTip)
+        field->setToolTip(toolTip);
+    // Should even the smallest size not hold it, the sign and the leading digits stay in view.
+    if (pixelSize > 0)
+        field->setCursorPosition(0);
 }
 
 void TFrmMain::UpdateImageLists(int ADpi)

@@ -124,6 +124,7 @@ private:
     void connectInputs();
     void fillCategories();
     void updateFieldWidths();
+    void fitResultText(QLineEdit *field);
 
     QLineEdit *amountField(const char *name);
     QLineEdit *outputField(const char *name, bool bold);
@@ -160,6 +161,7 @@ private:
     QFileDialog *DlgSaveSettings = nullptr;
     int m_recalculationCount = 0;
     int m_imageListSize = 16;
+    int m_resultCharsAtFullSize = 0;
     // The settings dialog is a window of its own, not a child: its controls never mix with this window's.
     std::unique_ptr<TFrmInfo> m_frmInfo;
     TFrmPreisrechner *m_frmPreisrechner = nullptr;
@@ -247,8 +249,10 @@ private:
     QLineEdit *EdtGewinn = nullptr;
     QLineEdit *EdtGewinnPercent = nullptr;
 
+    QLabel *Label46 = nullptr;
     TUrlLbl *LblUrl = nullptr;
 
     QList<QLineEdit *> m_amountFields;
     QList<QLineEdit *> m_wholeNumberFields;
+    QList<QLineEdit *> m_outputFields;
 };

@@ -24,6 +24,11 @@ TUrlLbl::TUrlLbl(const QString &text, QWidget *parent) : QLabel(text, parent)
     setFont(underlined);
     setFontColor(LinkBlue);
     setCursor(Qt::PointingHandCursor);
+    // The text is an address or a folder, often from outside: shown as it is, and only the window's click handler
+    // decides what a click opens.
+    setTextFormat(Qt::PlainText);
+    setOpenExternalLinks(false);
+    setTextInteractionFlags(Qt::NoTextInteraction);
 
     FFontColorMouseMove = HoverRed;
     FFontColorMouseDown = PressedWhite;

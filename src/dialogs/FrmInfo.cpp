@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -75,6 +76,13 @@ TFrmInfo::TFrmInfo(const QString &AMainIniFileName, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     m_versionFormat = m_ui->LblVersion->text();
+    // Labels show folder names and other texts from outside: as plain text, and none opens a link by itself.
+    for (QLabel *label : findChildren<QLabel *>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setOpenExternalLinks(false);
+        label->setTextInteractionFlags(label->textInteractionFlags() &
+                                       ~(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard));
+    }
 
     m_touchModeGroup = new QButtonGroup(this);
     m_touchModeGroup->addButton(m_ui->RadTouchModeDesktop, 0);

@@ -10,11 +10,7 @@ Shell::Opener &openerSlot()
     return opener;
 }
 
-} // namespace
-
-namespace Shell {
-
-void openUrl(const QUrl &url)
+void open(const QUrl &url)
 {
     if (openerSlot()) {
         openerSlot()(url);
@@ -23,9 +19,27 @@ void openUrl(const QUrl &url)
     QDesktopServices::openUrl(url);
 }
 
+} // namespace
+
+namespace Shell {
+
+bool isWebAddress(const QUrl &url)
+{
+    return url.isValid() && !url.host().isEmpty() && (url.scheme() == u"http" || url.scheme() == u"https");
+}
+
+bool openUrl(const QUrl &url)
+{
+    const bool mail = url.isValid() && url.scheme() == u"mailto";
+    if (!isWebAddress(url) && !mail)
+        return false;
+    open(url);
+    return true;
+}
+
 void openPath(const QString &path)
 {
-    openUrl(QUrl::fromLocalFile(path));
+    open(QUrl::fromLocalFile(path));
 }
 
 Opener setOpener(Opener opener)

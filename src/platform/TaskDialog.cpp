@@ -1,6 +1,7 @@
 #include "platform/TaskDialog.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -49,14 +50,25 @@ TaskDialogButton showMessageBox(QWidget *parent, const TaskDialogRequest &reques
     QMessageBox box(parent);
     box.setWindowTitle(TaskDialogs::titleFor(request.kind));
     box.setIcon(messageBoxIcon(request.icon));
+    // The content often carries text from outside (a downloaded description, a file name, a settings value): it
+    // is shown as plain text, so markup in it shows as typed and no link in it can be followed.
     if (request.instruction.isEmpty()) {
+        box.setTextFormat(Qt::PlainText);
         box.setText(request.content);
     } else {
         // The main instruction stands out as the first, larger line; the content follows below it.
+        box.setTextFormat(Qt::RichText);
         box.setText(QStringLiteral("<span style=\"font-size: large; color: #1e3c78;\">%1</span>")
                         .arg(request.instruction.toHtmlEscaped()));
-        box.setTextFormat(Qt::RichText);
         box.setInformativeText(request.content);
+    }
+    // QMessageBox lets its labels open links by themselves and guesses the format of the informative text.
+    for (QLabel *label : box.findChildren<QLabel *>()) {
+        label->setOpenExternalLinks(false);
+        label->setTextInteractionFlags(label->textInteractionFlags() &
+                                       ~(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard));
+        if (!request.instruction.isEmpty() && label->text() == request.content)
+            label->setTextFormat(Qt::PlainText);
     }
     QMessageBox::StandardButtons buttons;
     for (TaskDialogButton button : request.buttons)

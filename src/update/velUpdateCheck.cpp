@@ -1,5 +1,6 @@
 #include "update/velUpdateCheck.h"
 
+#include "platform/Cp1252.h"
 #include "platform/Shell.h"
 #include "platform/TaskDialog.h"
 #include "platform/velGlobals.h"
@@ -11,6 +12,7 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringDecoder>
 #include <QTimer>
 
 #include <charconv>
@@ -46,9 +48,7 @@ bool isBlank(QChar c)
 std::optional<QUrl> webUrl(const QString &AText)
 {
     const QUrl url(AText, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty())
-        return std::nullopt;
-    if (url.scheme() != u"http" && url.scheme() != u"https")
+    if (!Shell::isWebAddress(url))
         return std::nullopt;
     return url;
 }
@@ -108,6 +108,42 @@ std::optional<QByteArray> fetchPadFile(const QUrl &AUrl)
     if (refused)
         return std::nullopt;
     return body;
+}
+
+// The description's bytes as UTF-8 for the parser, when they are written otherwise. pugixml reads UTF-8, UTF-16
+// and UTF-32 itself, but not windows-1252, in which many descriptions are declared, and it takes ISO-8859-1 only
+// under some of its names. A byte order mark decides first, then the encoding the XML declaration names.
+std::optional<QByteArray> asUtf8(const QByteArray &ABody)
+{
+    if (ABody.startsWith("\xEF\xBB\xBF"))
+        return ABody.mid(3);
+    if (ABody.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)) ||
+        ABody.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
+        return std::nullopt;
+    if (ABody.startsWith("\xFF\xFE") || ABody.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(ABody.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        const QString text = decoder.decode(ABody.mid(2));
+        if (decoder.hasError())
+            return std::nullopt;
+        return text.toUtf8();
+    }
+
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^\s*<\?xml[^>]*?\sencoding\s*=\s*(["'])([A-Za-z0-9._:-]+)\1)"));
+    const QRegularExpressionMatch match = declaration.match(QString::fromLatin1(ABody.left(256)));
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString encoding = match.captured(2).toLower();
+    static const QStringList cp1252Names{QStringLiteral("windows-1252"), QStringLiteral("cp1252"),
+                                         QStringLiteral("x-cp1252")};
+    static const QStringList latin1Names{QStringLiteral("iso-8859-1"), QStringLiteral("iso8859-1"),
+                                         QStringLiteral("iso_8859-1"), QStringLiteral("latin1"),
+                                         QStringLiteral("latin-1"),    QStringLiteral("l1")};
+    if (cp1252Names.contains(encoding))
+        return DecodeCp1252(ABody).toUtf8();
+    if (latin1Names.contains(encoding))
+        return QString::fromLatin1(ABody).toUtf8();
+    return std::nullopt;
 }
 
 // The text content of a node: all text below it, as the DOM's text property gives it, without surrounding
@@ -210,8 +246,11 @@ bool TvelUpdateCheck::LoadPadFile(const QString &APadUrl)
         return false;
     // The default options leave the document type declaration out: entities declared there are never
     // expanded, and references to them stay as they are written.
+    const std::optional<QByteArray> utf8 = asUtf8(*body);
+    const QByteArray &text = utf8 ? *utf8 : *body;
     const pugi::xml_parse_result parsed =
-        FXmlDocument.load_buffer(body->constData(), static_cast<size_t>(body->size()), pugi::parse_default);
+        FXmlDocument.load_buffer(text.constData(), static_cast<size_t>(text.size()), pugi::parse_default,
+                                 utf8 ? pugi::encoding_utf8 : pugi::encoding_auto);
     return static_cast<bool>(parsed);
 }
 
