@@ -1,0 +1,642 @@
+#include "cli/ArticleList.h"
+
+#include "calc/Calculation.h"
+#include "calc/Categories.h"
+#include "calc/NumberFormat.h"
+#include "cli/MainSettings.h"
+#include "shipping/Shipping.h"
+
+#include <csv.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+enum TColumn
+{
+    colKategorie,
+    colFormat,
+    colStartpreis,
+    colSofortKaufenPreis,
+    colMindestpreis,
+    colHoechstgebot,
+    colAnzahlEingestellt,
+    colAnzahlVerkauft,
+    colGaleriePlus,
+    colUntertitel,
+    colBieterliste,
+    colZweiKategorien,
+    colAnzeigeStandard,
+    colVersandart,
+    colPrio,
+    colNachnahme,
+    colEinkaufVersand,
+    colEinkaufArtikel,
+    colEinkaufVerpackung,
+    colEinkaufSonstiges,
+    colKaeuferVersand,
+    colKaeuferSonstiges,
+    colAngebotsgebuehr,
+    colProvision,
+    colBasis,
+    ColumnCount
+};
+
+constexpr std::array<std::string_view, ColumnCount> ColumnNames{
+    "Kategorie",       "Format",          "Startpreis",       "Sofort-Kaufen-Preis", "Mindestpreis",
+    "Höchstgebot",     "Anzahl eingestellt", "Anzahl verkauft", "Galerie-Plus",     "Untertitel",
+    "Bieterliste",     "Zwei Kategorien", "Anzeige Standard", "Versandart",          "PRIO",
+    "Nachnahme",       "Einkauf Versand", "Einkauf Artikel",  "Einkauf Verpackung",  "Einkauf Sonstiges",
+    "Käufer Versand",  "Käufer Sonstiges", "Angebotsgebühr",  "Provision",           "Basis"};
+
+constexpr std::array<std::string_view, 11> ResultNames{
+    "Angebotsgebühr €", "Provision €",     "Summe Gebühren €", "Gebühren %",           "Käufer Artikel €",
+    "Käufer Summe €",   "Einkauf Versand €", "Einkauf Summe €", "Gewinn €", "Gewinn pro Artikel €", "Gewinn %"};
+
+constexpr std::size_t ReadChunkSize = 1 << 16;
+constexpr std::size_t WriteChunkSize = 1 << 16;
+// A field this long is no field of an article list, but a quote that never closes.
+constexpr std::size_t MaxFieldSize = 1 << 22;
+constexpr std::size_t ProgressEvery = 4096;
+constexpr int MaxArtikelEingestellt = 9999;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimBlanks(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Header names and words are compared without surrounding blanks and without regard to letter case (the
+// German umlauts included).
+std::string fold(std::string_view text)
+{
+    text = trimBlanks(text);
+    std::string folded;
+    folded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= 'A' && c <= 'Z') {
+            folded.push_back(static_cast<char>(c - 'A' + 'a'));
+        } else if (c == '\xC3' && i + 1 < text.size() &&
+                   (text[i + 1] == '\x84' || text[i + 1] == '\x96' || text[i + 1] == '\x9C')) {
+            folded.push_back(c);
+            folded.push_back(static_cast<char>(text[i + 1] + 0x20)); // Ä Ö Ü -> ä ö ü
+            ++i;
+        } else {
+            folded.push_back(c);
+        }
+    }
+    return folded;
+}
+
+// A caption as the window shows it: "&&" is one ampersand.
+std::string shownCaption(std::string_view caption)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        shown.push_back(caption[i]);
+        if (caption[i] == '&' && i + 1 < caption.size() && caption[i + 1] == '&')
+            ++i;
+    }
+    return shown;
+}
+
+std::string quoted(std::string_view text)
+{
+    return "„" + std::string(text) + "“";
+}
+
+// Names the lists accept: categories by name or code, shipping methods by caption.
+class TLookups
+{
+public:
+    TLookups()
+    {
+        for (const TCategoryEntry &entry : CategoryEntries()) {
+            m_categories.emplace(entry.Name, entry.KategorieTyp);
+            m_foldedCategories.emplace(fold(entry.Name), entry.KategorieTyp);
+            m_codes.emplace(entry.KategorieTyp, true);
+        }
+        for (const TShippingMethodInfo &info : ShippingMethods()) {
+            const std::string caption = shownCaption(info.Caption);
+            m_methods.emplace(fold(caption), info.Method);
+            if (IsLetter(info.Method))
+                m_methods.emplace(fold("Deutsche Post Brief " + caption), info.Method);
+        }
+    }
+
+    std::optional<int> Category(std::string_view text) const
+    {
+        if (const auto found = m_categories.find(text); found != m_categories.end())
+            return found->second;
+        if (const auto found = m_foldedCategories.find(fold(text)); found != m_foldedCategories.end())
+            return found->second;
+        if (const std::optional<std::int32_t> code = ParseInt32(trimBlanks(text)); code && m_codes.contains(*code))
+            return *code;
+        return std::nullopt;
+    }
+
+    std::optional<TShippingMethod> Method(std::string_view text) const
+    {
+        if (const auto found = m_methods.find(fold(text)); found != m_methods.end())
+            return found->second;
+        return std::nullopt;
+    }
+
+private:
+    std::unordered_map<std::string_view, int> m_categories;
+    std::unordered_map<std::string, int> m_foldedCategories;
+    std::unordered_map<int, bool> m_codes;
+    std::unordered_map<std::string, TShippingMethod> m_methods;
+};
+
+class TProcessor
+{
+public:
+    TProcessor(const TArticleListSink &sink, const TSellerProfile &profile, const TArticleListOptions &options,
+               const TMessageCallback &messages, const TProgressCallback &progress)
+        : m_sink(sink), m_profile(profile), m_options(options), m_messages(messages), m_progress(progress)
+    {
+        m_columnField.fill(-1);
+        m_out.reserve(WriteChunkSize + 4096);
+    }
+
+    TArticleListStatus Run(std::FILE *input);
+
+private:
+    static void OnField(void *data, std::size_t length, void *self)
+    {
+        static_cast<TProcessor *>(self)->AddField(static_cast<const char *>(data), length);
+    }
+    static void OnRow(int terminator, void *self) { static_cast<TProcessor *>(self)->EndRow(terminator); }
+
+    void AddField(const char *data, std::size_t length)
+    {
+        const std::size_t start = m_rowText.size();
+        if (length > 0) {
+            m_rowText.append(data, length);
+            // Only a quoted field holds a line break; the lines it spans count for the messages.
+            const char *end = data + length;
+            for (const char *p = data; (p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p)
+                ++m_embeddedBreaks;
+        }
+        m_fields.emplace_back(start, length);
+    }
+
+    std::string_view Field(std::size_t index) const
+    {
+        return std::string_view(m_rowText).substr(m_fields[index].first, m_fields[index].second);
+    }
+
+    void EndRow(int terminator);
+    bool ReadHeader();
+    void CalculateRow();
+    void Report(std::string_view column, const std::string &problem);
+    void AppendField(std::string_view text);
+    void EndOutputLine();
+    bool Flush();
+
+    const TArticleListSink &m_sink;
+    const TSellerProfile &m_profile;
+    const TArticleListOptions &m_options;
+    const TMessageCallback &m_messages;
+    const TProgressCallback &m_progress;
+    TLookups m_lookups;
+
+    // The record being read: its fields as (start, length) in m_rowText.
+    std::string m_rowText;
+    std::vector<std::pair<std::size_t, std::size_t>> m_fields;
+    std::size_t m_line = 1; // the line on which the current record starts
+    std::size_t m_embeddedBreaks = 0;
+    int m_lastTerminator = 0;
+
+    bool m_haveHeader = false;
+    std::vector<std::string> m_headerNames;
+    std::array<int, ColumnCount> m_columnField;
+    bool m_stop = false;
+    TArticleListStatus m_failure = TArticleListStatus::Ok;
+    bool m_badRows = false;
+    bool m_rowBad = false;
+    std::size_t m_rows = 0;
+    std::size_t m_currentRowLine = 0;
+
+    std::string m_out;
+    std::string m_quoteBuffer;
+};
+
+void TProcessor::Report(std::string_view column, const std::string &problem)
+{
+    m_rowBad = true;
+    std::string message = m_options.InputName + ": Zeile " + std::to_string(m_currentRowLine);
+    if (!column.empty())
+        message += ", Spalte " + quoted(column);
+    m_messages(message + ": " + problem);
+}
+
+void TProcessor::AppendField(std::string_view text)
+{
+    const char specials[] = {m_options.Form.Delimiter, '"', '\r', '\n', '\0'};
+    if (text.find_first_of(std::string_view(specials, 4)) == std::string_view::npos) {
+        m_out.append(text);
+        return;
+    }
+    m_quoteBuffer.resize(text.size() * 2 + 2);
+    const std::size_t written = csv_write(m_quoteBuffer.data(), m_quoteBuffer.size(), text.data(), text.size());
+    m_out.append(m_quoteBuffer.data(), written);
+}
+
+void TProcessor::EndOutputLine()
+{
+    m_out.append("\r\n");
+    if (m_out.size() >= WriteChunkSize && !Flush())
+        m_stop = true;
+}
+
+bool TProcessor::Flush()
+{
+    if (m_out.empty())
+        return true;
+    if (!m_sink(m_out)) {
+        m_failure = TArticleListStatus::WriteError;
+        return false;
+    }
+    m_out.clear();
+    return true;
+}
+
+void TProcessor::EndRow(int terminator)
+{
+    if (m_stop)
+        return;
+    if (m_fields.empty()) {
+        // A line break outside a record: an empty line, or the second half of CR LF.
+        if (!(terminator == '\n' && m_lastTerminator == '\r'))
+            ++m_line;
+        m_lastTerminator = terminator;
+        return;
+    }
+    m_currentRowLine = m_line;
+    m_line += 1 + m_embeddedBreaks;
+    m_embeddedBreaks = 0;
+    m_lastTerminator = terminator;
+
+    if (!m_haveHeader) {
+        if (!ReadHeader())
+            m_stop = true;
+        m_haveHeader = true;
+    } else {
+        CalculateRow();
+        ++m_rows;
+        if (m_progress && m_rows % ProgressEvery == 0)
+            m_progress(m_rows);
+    }
+    m_rowText.clear();
+    m_fields.clear();
+}
+
+bool TProcessor::ReadHeader()
+{
+    auto notCsv = [this](const std::string &problem) {
+        m_messages(m_options.InputName + ": " + problem);
+        m_failure = TArticleListStatus::NotCsv;
+        return false;
+    };
+    if (!IsValidUtf8(m_rowText))
+        return notCsv("Die Kopfzeile ist kein UTF-8-Text. Bitte die Tabelle als „CSV UTF-8“ speichern.");
+
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const std::string_view name = Field(i);
+        m_headerNames.emplace_back(name);
+        const std::string folded = fold(name);
+        for (int column = 0; column < ColumnCount; ++column) {
+            if (fold(ColumnNames[column]) != folded)
+                continue;
+            if (m_columnField[column] >= 0)
+                return notCsv("Die Spalte " + quoted(ColumnNames[column]) + " kommt zweimal vor.");
+            m_columnField[column] = static_cast<int>(i);
+        }
+    }
+    const bool hasPrice = m_columnField[colStartpreis] >= 0 || m_columnField[colSofortKaufenPreis] >= 0 ||
+                          m_columnField[colHoechstgebot] >= 0;
+    if (m_columnField[colKategorie] < 0 || !hasPrice) {
+        std::string problem = "Keine Artikelliste: Die Kopfzeile braucht die Spalte „Kategorie“ und einen Preis "
+                              "(„Startpreis“, „Sofort-Kaufen-Preis“ oder „Höchstgebot“).";
+        const char other = m_options.Form.Delimiter == ';' ? ',' : ';';
+        if (m_fields.size() == 1 && Field(0).find(other) != std::string_view::npos)
+            problem += m_options.Form.Delimiter == ';'
+                           ? " Die Datei scheint durch Kommas getrennt zu sein: dafür gibt es die Option --komma."
+                           : " Die Datei scheint durch Semikolons getrennt zu sein: dann ohne --komma aufrufen.";
+        return notCsv(problem);
+    }
+
+    for (const std::string &name : m_headerNames) {
+        AppendField(name);
+        m_out.push_back(m_options.Form.Delimiter);
+    }
+    for (std::size_t i = 0; i < ResultNames.size(); ++i) {
+        if (i > 0)
+            m_out.push_back(m_options.Form.Delimiter);
+        AppendField(ResultNames[i]);
+    }
+    EndOutputLine();
+    return true;
+}
+
+void TProcessor::CalculateRow()
+{
+    m_rowBad = false;
+    const std::size_t width = m_headerNames.size();
+    if (m_fields.size() > width)
+        Report({}, "Die Zeile hat " + std::to_string(m_fields.size()) + " Felder, die Kopfzeile nur " +
+                       std::to_string(width) + ".");
+
+    auto text = [this](TColumn column) -> std::string_view {
+        const int index = m_columnField[column];
+        if (index < 0 || static_cast<std::size_t>(index) >= m_fields.size())
+            return {};
+        return trimBlanks(Field(static_cast<std::size_t>(index)));
+    };
+    auto present = [this](TColumn column) { return m_columnField[column] >= 0; };
+    auto columnName = [this](TColumn column) -> std::string_view {
+        return m_headerNames[static_cast<std::size_t>(m_columnField[column])];
+    };
+    const std::string_view separator = m_options.Form.DecimalSeparator;
+
+    auto amount = [&](TColumn column) {
+        const std::string_view value = text(column);
+        if (value.empty())
+            return 0.0;
+        if (const std::optional<double> number = ParseNumber(value, separator); number && std::isfinite(*number))
+            return *number;
+        Report(columnName(column), quoted(value) + " ist kein Betrag (erwartet wie 12" + std::string(separator) +
+                                       "50).");
+        return 0.0;
+    };
+    auto count = [&](TColumn column) {
+        const std::string_view value = text(column);
+        if (value.empty())
+            return 1;
+        const std::optional<std::int32_t> number = ParseInt32(value);
+        if (!number) {
+            Report(columnName(column), quoted(value) + " ist keine ganze Zahl.");
+            return 1;
+        }
+        if (*number < 0) {
+            Report(columnName(column), "Die Anzahl " + std::string(value) + " ist negativ.");
+            return 1;
+        }
+        if (*number > MaxArtikelEingestellt) {
+            Report(columnName(column), "Die Anzahl " + std::string(value) + " ist größer als 9999.");
+            return 1;
+        }
+        return static_cast<int>(*number);
+    };
+    auto yesNo = [&](TColumn column, bool initial) {
+        if (!present(column))
+            return initial;
+        const std::string folded = fold(text(column));
+        if (folded.empty() || folded == "nein" || folded == "0")
+            return false;
+        if (folded == "ja" || folded == "1" || folded == "x")
+            return true;
+        Report(columnName(column), quoted(text(column)) + " ist weder ja noch nein (ja/nein, 1/0, x/leer).");
+        return initial;
+    };
+    auto choice = [&](TColumn column, std::string_view first, std::string_view second) {
+        const std::string folded = fold(text(column));
+        if (folded.empty() || folded == fold(first))
+            return false;
+        if (folded == fold(second))
+            return true;
+        Report(columnName(column), quoted(text(column)) + " ist weder " + quoted(first) + " noch " + quoted(second) +
+                                       ".");
+        return false;
+    };
+
+    TCalcInput input;
+    if (const std::string_view name = text(colKategorie); name.empty()) {
+        Report(columnName(colKategorie), "Die Kategorie fehlt.");
+    } else if (const std::optional<int> code = m_lookups.Category(name)) {
+        input.KategorieTyp = *code;
+    } else {
+        Report(columnName(colKategorie), "Die Kategorie " + quoted(name) + " ist unbekannt.");
+    }
+    input.Festpreis = present(colFormat) && choice(colFormat, "Auktion", "Festpreis");
+    input.Startpreis = amount(colStartpreis);
+    input.SofortKaufenPreis = amount(colSofortKaufenPreis);
+    input.Mindestpreis = amount(colMindestpreis);
+    input.Hoechstgebot = amount(colHoechstgebot);
+    if (input.Festpreis) {
+        // As in the window: a fixed price has no start price, and the price is the final price.
+        input.Startpreis = 0.0;
+        input.Hoechstgebot = input.SofortKaufenPreis;
+    }
+    input.ArtikelEingestellt = count(colAnzahlEingestellt);
+    if (input.ArtikelEingestellt == 0) {
+        Report(columnName(colAnzahlEingestellt), "Es muss mindestens 1 Artikel eingestellt sein.");
+        input.ArtikelEingestellt = 1;
+    }
+    // Items sold never exceed the items listed.
+    input.ArtikelVerkauft = std::min(count(colAnzahlVerkauft), input.ArtikelEingestellt);
+    input.GaleriePlus = yesNo(colGaleriePlus, false);
+    input.Untertitel = yesNo(colUntertitel, false);
+    input.HiddenList = yesNo(colBieterliste, false);
+    input.TwoCat = yesNo(colZweiKategorien, false);
+    if (const std::string_view rate = text(colAnzeigeStandard); !rate.empty()) {
+        const std::optional<double> percent = ParseNumber(rate, separator);
+        if (!percent || !(*percent >= 1.0 && *percent <= 100.0)) {
+            Report(columnName(colAnzeigeStandard),
+                   quoted(rate) + " ist kein Anzeigensatz von 1 bis 100 Prozent (leer: nicht gebucht).");
+        } else {
+            input.AnzeigeStandard = true;
+            // The window's spin edit keeps two decimals.
+            input.AnzeigeStandardSatz = std::round(*percent * 100.0) / 100.0;
+        }
+    }
+    if (const std::string_view method = text(colVersandart); !method.empty()) {
+        if (const std::optional<TShippingMethod> found = m_lookups.Method(method))
+            input.ShippingMethod = *found;
+        else
+            Report(columnName(colVersandart), "Die Versandart " + quoted(method) + " ist unbekannt.");
+    }
+    // The options count where the window enables them: PRIO for letters, cash on delivery for the carriers that
+    // offer it.
+    const bool prio = yesNo(colPrio, false);
+    const bool nachnahme = yesNo(colNachnahme, false);
+    input.Prio = prio && IsLetter(input.ShippingMethod);
+    input.Nachnahme = nachnahme && input.ShippingMethod != smNone && input.ShippingMethod != smFree &&
+                      !IsHermes(input.ShippingMethod);
+    const double einkaufVersand = amount(colEinkaufVersand);
+    input.EinkaufVersand = input.ShippingMethod == smFree ? einkaufVersand : 0.0;
+    input.EinkaufWare = amount(colEinkaufArtikel);
+    input.EinkaufVerpackung = amount(colEinkaufVerpackung);
+    input.EinkaufSonstiges = amount(colEinkaufSonstiges);
+    input.KaeuferVersand = amount(colKaeuferVersand);
+    input.KaeuferSonstiges = amount(colKaeuferSonstiges);
+    input.MitAngebotsgebuehr = yesNo(colAngebotsgebuehr, true);
+    input.MitProvision = yesNo(colProvision, true);
+    input.Netto = present(colBasis) && choice(colBasis, "Brutto", "Netto");
+
+    std::optional<TCalcResult> result;
+    if (m_rowBad)
+        m_badRows = true;
+    else
+        result = Calculate(input, m_profile);
+
+    if (m_options.LossOnly && !(result && result->Gewinn && DisplayedValue(*result->Gewinn) < 0.0))
+        return;
+
+    for (std::size_t i = 0; i < width; ++i) {
+        if (i < m_fields.size())
+            AppendField(Field(i));
+        m_out.push_back(m_options.Form.Delimiter);
+    }
+    if (result) {
+        const TResultField fields[] = {result->Angebot,        result->Provision,    result->SummeGebuehren,
+                                       result->GebuehrenPercent, result->KaeuferWare, result->KaeuferSumme,
+                                       result->EinkaufVersand, result->EinkaufSumme, result->Gewinn,
+                                       result->GewinnProArtikel, result->GewinnPercent};
+        for (std::size_t i = 0; i < std::size(fields); ++i) {
+            if (i > 0)
+                m_out.push_back(m_options.Form.Delimiter);
+            if (fields[i])
+                m_out.append(FormatAmount(*fields[i], separator));
+        }
+    } else {
+        m_out.append(ResultNames.size() - 1, m_options.Form.Delimiter);
+    }
+    EndOutputLine();
+}
+
+TArticleListStatus TProcessor::Run(std::FILE *input)
+{
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0)
+        return TArticleListStatus::ReadError;
+    csv_set_delim(&parser, static_cast<unsigned char>(m_options.Form.Delimiter));
+    // Blanks around a field stay part of it, so the rows are written back as they came.
+    csv_set_space_func(&parser, [](unsigned char) { return 0; });
+
+    auto notCsv = [&](const std::string &problem) {
+        m_messages(m_options.InputName + ": " + problem);
+        return TArticleListStatus::NotCsv;
+    };
+
+    std::vector<char> chunk(ReadChunkSize);
+    bool first = true;
+    bool anyData = false;
+    TArticleListStatus status = TArticleListStatus::Ok;
+    while (!m_stop) {
+        std::size_t length = std::fread(chunk.data(), 1, chunk.size(), input);
+        if (length == 0) {
+            if (std::ferror(input)) {
+                m_messages(m_options.InputName + ": Die Datei kann nicht gelesen werden: " + std::strerror(errno));
+                status = TArticleListStatus::ReadError;
+            }
+            break;
+        }
+        const char *data = chunk.data();
+        if (first) {
+            first = false;
+            // A byte order mark of UTF-8 is no part of the first column's name.
+            if (length >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+                data += 3;
+                length -= 3;
+            } else if (length >= 2 && (std::memcmp(data, "\xFF\xFE", 2) == 0 || std::memcmp(data, "\xFE\xFF", 2) == 0)) {
+                status = notCsv("Die Datei ist UTF-16-kodiert. Bitte die Tabelle als „CSV UTF-8“ speichern.");
+                break;
+            }
+        }
+        if (length == 0)
+            continue;
+        anyData = true;
+        if (std::memchr(data, '\0', length)) {
+            status = notCsv("Keine CSV-Datei: Die Datei enthält Binärdaten.");
+            break;
+        }
+        const std::size_t parsed = csv_parse(&parser, data, length, OnField, OnRow, this);
+        if (m_stop)
+            break;
+        if (parsed != length) {
+            status = notCsv("Keine gültige CSV-Datei: Anführungszeichen passen nicht (ab Zeile " +
+                            std::to_string(m_line) + ").");
+            break;
+        }
+        if (csv_get_buffer_size(&parser) > MaxFieldSize) {
+            status = notCsv("Keine gültige CSV-Datei: Ein Anführungszeichen ab Zeile " + std::to_string(m_line) +
+                            " wird nicht geschlossen.");
+            break;
+        }
+    }
+    if (status == TArticleListStatus::Ok && !m_stop) {
+        if (csv_fini(&parser, OnField, OnRow, this) != 0)
+            status = notCsv("Keine gültige CSV-Datei: Ein Anführungszeichen ab Zeile " + std::to_string(m_line) +
+                            " wird nicht geschlossen.");
+    }
+    csv_free(&parser);
+
+    if (status != TArticleListStatus::Ok)
+        return status;
+    if (m_failure != TArticleListStatus::Ok)
+        return m_failure;
+    if (!anyData || !m_haveHeader)
+        return notCsv("Die Datei ist leer.");
+    if (!Flush())
+        return m_failure;
+    if (m_progress)
+        m_progress(m_rows);
+    return m_badRows ? TArticleListStatus::BadRows : TArticleListStatus::Ok;
+}
+
+} // namespace
+
+TArticleListStatus ProcessArticleList(std::FILE *input, const TArticleListSink &sink, const TSellerProfile &profile,
+                                      const TArticleListOptions &options, const TMessageCallback &messages,
+                                      const TProgressCallback &progress)
+{
+    TProcessor processor(sink, profile, options, messages, progress);
+    return processor.Run(input);
+}
+
+std::string_view ArticleListColumnHelp()
+{
+    return R"(Spalten der Eingabe (Kopfzeile; Reihenfolge beliebig, Groß-/Kleinschreibung und Leerzeichen
+am Rand zählen nicht). Pflicht sind "Kategorie" und ein Preis; jede andere Spalte darf fehlen
+und hat dann den Anfangswert des Fensters (in Klammern):
+  Kategorie             Name wie in der Liste des Fensters oder ihr Code
+  Format                Auktion oder Festpreis (Auktion)
+  Startpreis, Sofort-Kaufen-Preis, Mindestpreis, Höchstgebot      Beträge (leer)
+  Anzahl eingestellt    1 bis 9999 (1)
+  Anzahl verkauft       0 bis 9999, höchstens die eingestellten (1)
+  Galerie-Plus, Untertitel, Bieterliste, Zwei Kategorien          ja/nein (nein)
+  Anzeige Standard      Anzeigensatz in Prozent, 1 bis 100; leer: nicht gebucht
+  Versandart            Beschriftung im Fenster, z. B. "DHL Paket M", "Maxi" (Briefgröße),
+                        "Freie Eingabe", "keine Versandkosten" (keine Versandkosten)
+  PRIO, Nachnahme       ja/nein (nein); zählen, wo das Fenster sie anbietet
+  Einkauf Versand       Betrag, nur mit "Freie Eingabe"
+  Einkauf Artikel, Einkauf Verpackung, Einkauf Sonstiges,
+  Käufer Versand, Käufer Sonstiges                                 Beträge (leer)
+  Angebotsgebühr, Provision   ja/nein: ob die Gebühr mitzählt (ja)
+  Basis                 Netto oder Brutto (Brutto)
+ja/nein-Spalten nehmen ja/nein, 1/0 oder x/leer.
+
+Angehängte Ergebnisspalten, wie das Fenster sie zeigt (leer bleibt leer):
+  Angebotsgebühr €; Provision €; Summe Gebühren €; Gebühren %; Käufer Artikel €;
+  Käufer Summe €; Einkauf Versand €; Einkauf Summe €; Gewinn €; Gewinn pro Artikel €; Gewinn %
+)";
+}
