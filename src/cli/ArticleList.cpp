@@ -511,10 +511,13 @@ void TProcessor::CalculateRow()
                                        result->GebuehrenPercent, result->KaeuferWare, result->KaeuferSumme,
                                        result->EinkaufVersand, result->EinkaufSumme, result->Gewinn,
                                        result->GewinnProArtikel, result->GewinnPercent};
+        constexpr std::size_t einkaufVersandIndex = 6;
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             if (i > 0)
                 m_out.push_back(m_options.Form.Delimiter);
-            if (fields[i])
+            if (i == einkaufVersandIndex && input.ShippingMethod == smFree)
+                AppendField(text(colEinkaufVersand)); // the window keeps the typed amount as typed
+            else if (fields[i])
                 m_out.append(FormatAmount(*fields[i], separator));
         }
     } else {
@@ -557,6 +560,8 @@ TArticleListStatus TProcessor::Run(std::FILE *input)
             if (length >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
                 data += 3;
                 length -= 3;
+                // Kept in the output, so a spreadsheet reads the result as UTF-8 as well.
+                m_out.append("\xEF\xBB\xBF");
             } else if (length >= 2 && (std::memcmp(data, "\xFF\xFE", 2) == 0 || std::memcmp(data, "\xFE\xFF", 2) == 0)) {
                 status = notCsv("Die Datei ist UTF-16-kodiert. Bitte die Tabelle als „CSV UTF-8“ speichern.");
                 break;
