@@ -104,6 +104,31 @@ std::string fold(std::string_view text)
     return folded;
 }
 
+// Whether text, without surrounding blanks and without regard to letter case, is the word given in lower case.
+bool isWord(std::string_view text, std::string_view lowerWord)
+{
+    text = trimBlanks(text);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < text.size(); ++i, ++k) {
+        if (k >= lowerWord.size())
+            return false;
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        } else if (c == '\xC3' && i + 1 < text.size() &&
+                   (text[i + 1] == '\x84' || text[i + 1] == '\x96' || text[i + 1] == '\x9C')) {
+            if (lowerWord[k] != c || k + 1 >= lowerWord.size() || lowerWord[k + 1] != text[i + 1] + 0x20)
+                return false;
+            ++i;
+            ++k;
+            continue;
+        }
+        if (lowerWord[k] != c)
+            return false;
+    }
+    return k == lowerWord.size();
+}
+
 // A caption as the window shows it: "&&" is one ampersand.
 std::string shownCaption(std::string_view caption)
 {
@@ -132,9 +157,11 @@ public:
             m_foldedCategories.emplace(fold(entry.Name), entry.KategorieTyp);
             m_codes.emplace(entry.KategorieTyp, true);
         }
+        m_captions.reserve(ShippingMethods().size());
         for (const TShippingMethodInfo &info : ShippingMethods()) {
             const std::string caption = shownCaption(info.Caption);
             m_methods.emplace(fold(caption), info.Method);
+            m_captions.push_back(caption);
             if (IsLetter(info.Method))
                 m_methods.emplace(fold("Deutsche Post Brief " + caption), info.Method);
         }
@@ -144,15 +171,19 @@ public:
     {
         if (const auto found = m_categories.find(text); found != m_categories.end())
             return found->second;
+        if (const std::optional<std::int32_t> code = ParseInt32(trimBlanks(text)))
+            return m_codes.contains(*code) ? std::optional<int>(*code) : std::nullopt;
         if (const auto found = m_foldedCategories.find(fold(text)); found != m_foldedCategories.end())
             return found->second;
-        if (const std::optional<std::int32_t> code = ParseInt32(trimBlanks(text)); code && m_codes.contains(*code))
-            return *code;
         return std::nullopt;
     }
 
     std::optional<TShippingMethod> Method(std::string_view text) const
     {
+        const std::string_view trimmed = trimBlanks(text);
+        for (std::size_t i = 0; i < m_captions.size(); ++i)
+            if (m_captions[i] == trimmed)
+                return ShippingMethods()[i].Method;
         if (const auto found = m_methods.find(fold(text)); found != m_methods.end())
             return found->second;
         return std::nullopt;
@@ -163,6 +194,7 @@ private:
     std::unordered_map<std::string, int> m_foldedCategories;
     std::unordered_map<int, bool> m_codes;
     std::unordered_map<std::string, TShippingMethod> m_methods;
+    std::vector<std::string> m_captions; // as shown, in the order of ShippingMethods()
 };
 
 class TProcessor
@@ -173,6 +205,9 @@ public:
         : m_sink(sink), m_profile(profile), m_options(options), m_messages(messages), m_progress(progress)
     {
         m_columnField.fill(-1);
+        for (unsigned char c : {static_cast<unsigned char>(options.Form.Delimiter), static_cast<unsigned char>('"'),
+                                static_cast<unsigned char>('\r'), static_cast<unsigned char>('\n')})
+            m_quoteNeeded[c] = true;
         m_out.reserve(WriteChunkSize + 4096);
     }
 
@@ -188,26 +223,32 @@ private:
     void AddField(const char *data, std::size_t length)
     {
         const std::size_t start = m_rowText.size();
+        bool needsQuotes = false;
         if (length > 0) {
             m_rowText.append(data, length);
-            // Only a quoted field holds a line break; the lines it spans count for the messages.
-            const char *end = data + length;
-            for (const char *p = data; (p = static_cast<const char *>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p)
-                ++m_embeddedBreaks;
+            // Only a quoted field holds a line break; the lines it spans count for the messages. The same pass
+            // tells whether the field must be quoted when it is written back.
+            for (std::size_t i = 0; i < length; ++i) {
+                const auto c = static_cast<unsigned char>(data[i]);
+                m_embeddedBreaks += c == '\n';
+                needsQuotes = needsQuotes || m_quoteNeeded[c];
+            }
         }
-        m_fields.emplace_back(start, length);
+        m_fields.push_back({start, length, needsQuotes});
     }
 
     std::string_view Field(std::size_t index) const
     {
-        return std::string_view(m_rowText).substr(m_fields[index].first, m_fields[index].second);
+        return std::string_view(m_rowText).substr(m_fields[index].start, m_fields[index].length);
     }
 
     void EndRow(int terminator);
     bool ReadHeader();
     void CalculateRow();
     void Report(std::string_view column, const std::string &problem);
-    void AppendField(std::string_view text);
+    bool NeedsQuotes(std::string_view text) const;
+    void AppendField(std::string_view text, bool needsQuotes);
+    void AppendField(std::string_view text) { AppendField(text, NeedsQuotes(text)); }
     void EndOutputLine();
     bool Flush();
 
@@ -220,7 +261,13 @@ private:
 
     // The record being read: its fields as (start, length) in m_rowText.
     std::string m_rowText;
-    std::vector<std::pair<std::size_t, std::size_t>> m_fields;
+    struct TFieldSpan
+    {
+        std::size_t start;
+        std::size_t length;
+        bool needsQuotes;
+    };
+    std::vector<TFieldSpan> m_fields;
     std::size_t m_line = 1; // the line on which the current record starts
     std::size_t m_embeddedBreaks = 0;
     int m_lastTerminator = 0;
@@ -237,6 +284,7 @@ private:
 
     std::string m_out;
     std::string m_quoteBuffer;
+    std::array<bool, 256> m_quoteNeeded{}; // the characters that make a field quoted
 };
 
 void TProcessor::Report(std::string_view column, const std::string &problem)
@@ -248,10 +296,17 @@ void TProcessor::Report(std::string_view column, const std::string &problem)
     m_messages(message + ": " + problem);
 }
 
-void TProcessor::AppendField(std::string_view text)
+bool TProcessor::NeedsQuotes(std::string_view text) const
 {
-    const char specials[] = {m_options.Form.Delimiter, '"', '\r', '\n', '\0'};
-    if (text.find_first_of(std::string_view(specials, 4)) == std::string_view::npos) {
+    bool needsQuotes = false;
+    for (char c : text)
+        needsQuotes = needsQuotes || m_quoteNeeded[static_cast<unsigned char>(c)];
+    return needsQuotes;
+}
+
+void TProcessor::AppendField(std::string_view text, bool needsQuotes)
+{
+    if (!needsQuotes) {
         m_out.append(text);
         return;
     }
@@ -409,22 +464,23 @@ void TProcessor::CalculateRow()
     auto yesNo = [&](TColumn column, bool initial) {
         if (!present(column))
             return initial;
-        const std::string folded = fold(text(column));
-        if (folded.empty() || folded == "nein" || folded == "0")
+        const std::string_view value = text(column);
+        if (value.empty() || isWord(value, "nein") || value == "0")
             return false;
-        if (folded == "ja" || folded == "1" || folded == "x")
+        if (isWord(value, "ja") || value == "1" || isWord(value, "x"))
             return true;
         Report(columnName(column), quoted(text(column)) + " ist weder ja noch nein (ja/nein, 1/0, x/leer).");
         return initial;
     };
-    auto choice = [&](TColumn column, std::string_view first, std::string_view second) {
-        const std::string folded = fold(text(column));
-        if (folded.empty() || folded == fold(first))
+    // The first word, the initial state, is false; the second true. Both are given as shown and in lower case.
+    auto choice = [&](TColumn column, std::string_view first, std::string_view firstLower, std::string_view second,
+                      std::string_view secondLower) {
+        const std::string_view value = text(column);
+        if (value.empty() || isWord(value, firstLower))
             return false;
-        if (folded == fold(second))
+        if (isWord(value, secondLower))
             return true;
-        Report(columnName(column), quoted(text(column)) + " ist weder " + quoted(first) + " noch " + quoted(second) +
-                                       ".");
+        Report(columnName(column), quoted(value) + " ist weder " + quoted(first) + " noch " + quoted(second) + ".");
         return false;
     };
 
@@ -436,7 +492,7 @@ void TProcessor::CalculateRow()
     } else {
         Report(columnName(colKategorie), "Die Kategorie " + quoted(name) + " ist unbekannt.");
     }
-    input.Festpreis = present(colFormat) && choice(colFormat, "Auktion", "Festpreis");
+    input.Festpreis = present(colFormat) && choice(colFormat, "Auktion", "auktion", "Festpreis", "festpreis");
     input.Startpreis = amount(colStartpreis);
     input.SofortKaufenPreis = amount(colSofortKaufenPreis);
     input.Mindestpreis = amount(colMindestpreis);
@@ -490,7 +546,7 @@ void TProcessor::CalculateRow()
     input.KaeuferSonstiges = amount(colKaeuferSonstiges);
     input.MitAngebotsgebuehr = yesNo(colAngebotsgebuehr, true);
     input.MitProvision = yesNo(colProvision, true);
-    input.Netto = present(colBasis) && choice(colBasis, "Brutto", "Netto");
+    input.Netto = present(colBasis) && choice(colBasis, "Brutto", "brutto", "Netto", "netto");
 
     std::optional<TCalcResult> result;
     if (m_rowBad)
@@ -503,7 +559,7 @@ void TProcessor::CalculateRow()
 
     for (std::size_t i = 0; i < width; ++i) {
         if (i < m_fields.size())
-            AppendField(Field(i));
+            AppendField(Field(i), m_fields[i].needsQuotes);
         m_out.push_back(m_options.Form.Delimiter);
     }
     if (result) {
@@ -518,7 +574,7 @@ void TProcessor::CalculateRow()
             if (i == einkaufVersandIndex && input.ShippingMethod == smFree)
                 AppendField(text(colEinkaufVersand)); // the window keeps the typed amount as typed
             else if (fields[i])
-                m_out.append(FormatAmount(*fields[i], separator));
+                AppendAmount(m_out, *fields[i], separator);
         }
     } else {
         m_out.append(ResultNames.size() - 1, m_options.Form.Delimiter);
