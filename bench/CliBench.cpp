@@ -133,10 +133,16 @@ std::filesystem::path ArticleList(long rows)
                "Anzeige Standard;Versandart;PRIO;Nachnahme;Einkauf Versand;Einkauf Artikel;Einkauf Verpackung;"
                "Einkauf Sonstiges;Käufer Versand;Käufer Sonstiges;Angebotsgebühr;Provision;Basis\r\n",
                file);
-    const char *const categories[] = {"Sonstige Kategorien", "\"Computer, Tablets & Netzwerk\"", "Haushaltsgeräte",
-                                      "Handy & Kommunikation/Handy-Zubehör", "TV, Video & Audio", "4", "25"};
-    const char *const methods[] = {"keine Versandkosten", "DHL Paket M", "Maxi", "Standard", "Hermes S-Paket",
-                                   "DHL Päckchen S", "Waren- & Bücher 500", "Freie Eingabe"};
+    const char *const categories[] = {"Sonstige Kategorien",
+                                      "\"Computer, Tablets & Netzwerk\"",
+                                      "Haushaltsgeräte",
+                                      "Handy & Kommunikation/Handy-Zubehör",
+                                      "TV, Video & Audio",
+                                      "4",
+                                      "25"};
+    const char *const methods[] = {
+        "keine Versandkosten", "DHL Paket M",         "Maxi",         "Standard", "Hermes S-Paket",
+        "DHL Päckchen S",      "Waren- & Bücher 500", "Freie Eingabe"};
     std::mt19937 generator(7);
     std::uniform_int_distribution<int> pick(0, 99);
     std::string line;

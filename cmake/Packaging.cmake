@@ -30,7 +30,9 @@ endif()
 
 install(TARGETS marvento RUNTIME DESTINATION ${MARVENTO_INSTALL_APPDIR})
 # The article-list tool lies beside the program, so that "Pfad.ini" there applies to both.
-install(TARGETS marvento-rechner RUNTIME DESTINATION ${MARVENTO_INSTALL_APPDIR})
+if(TARGET marvento-rechner)
+    install(TARGETS marvento-rechner RUNTIME DESTINATION ${MARVENTO_INSTALL_APPDIR})
+endif()
 install(FILES ${MARVENTO_PORTO_FILE} ${MARVENTO_MANUAL_FILE} DESTINATION ${MARVENTO_INSTALL_APPDIR})
 install(DIRECTORY ${MARVENTO_BIN_DIR}/hilfe DESTINATION ${MARVENTO_INSTALL_APPDIR})
 
@@ -57,10 +59,12 @@ if(UNIX AND NOT APPLE)
     file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging/bin)
     file(CREATE_LINK ${MARVENTO_LINK_TARGET} ${PROJECT_BINARY_DIR}/packaging/bin/marvento SYMBOLIC)
     install(FILES ${PROJECT_BINARY_DIR}/packaging/bin/marvento DESTINATION ${CMAKE_INSTALL_BINDIR})
-    file(RELATIVE_PATH MARVENTO_CLI_LINK_TARGET /prefix/${CMAKE_INSTALL_BINDIR}
-        /prefix/${MARVENTO_INSTALL_APPDIR}/marvento-rechner)
-    file(CREATE_LINK ${MARVENTO_CLI_LINK_TARGET} ${PROJECT_BINARY_DIR}/packaging/bin/marvento-rechner SYMBOLIC)
-    install(FILES ${PROJECT_BINARY_DIR}/packaging/bin/marvento-rechner DESTINATION ${CMAKE_INSTALL_BINDIR})
+    if(TARGET marvento-rechner)
+        file(RELATIVE_PATH MARVENTO_CLI_LINK_TARGET /prefix/${CMAKE_INSTALL_BINDIR}
+            /prefix/${MARVENTO_INSTALL_APPDIR}/marvento-rechner)
+        file(CREATE_LINK ${MARVENTO_CLI_LINK_TARGET} ${PROJECT_BINARY_DIR}/packaging/bin/marvento-rechner SYMBOLIC)
+        install(FILES ${PROJECT_BINARY_DIR}/packaging/bin/marvento-rechner DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
 
     install(FILES ${MARVENTO_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${MARVENTO_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -11,9 +11,9 @@ class TFrmMain;
 // (--help, --version, an unknown option).
 struct TStartupArguments
 {
-    QString ScenarioFile;         // absolute path, empty when none was given
-    std::optional<int> ExitCode;  // set: print Message and end with this status instead of opening the window
-    QString Message;              // for standard output when ExitCode is 0, else for standard error
+    QString ScenarioFile;        // absolute path, empty when none was given
+    std::optional<int> ExitCode; // set: print Message and end with this status instead of opening the window
+    QString Message;             // for standard output when ExitCode is 0, else for standard error
 };
 
 // Reads the command line (the program's name first) with Qt's parser and German texts.

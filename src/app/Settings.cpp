@@ -355,9 +355,9 @@ bool TFrmMain::OpenSettingsFile(const QString &AFileName)
     const QString shown = QDir::toNativeSeparators(AFileName);
     const QFileInfo info(AFileName);
     if (!info.exists() || info.isDir()) {
-        TaskDialogs::showError(this, QStringLiteral("Datei nicht gefunden."),
-                               QStringLiteral("%1\nÜberprüfen Sie den Dateinamen, und wiederholen Sie den Vorgang.")
-                                   .arg(shown));
+        TaskDialogs::showError(
+            this, QStringLiteral("Datei nicht gefunden."),
+            QStringLiteral("%1\nÜberprüfen Sie den Dateinamen, und wiederholen Sie den Vorgang.").arg(shown));
         return false;
     }
     QFile file(AFileName);

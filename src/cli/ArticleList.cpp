@@ -49,16 +49,36 @@ enum TColumn
     ColumnCount
 };
 
-constexpr std::array<std::string_view, ColumnCount> ColumnNames{
-    "Kategorie",       "Format",          "Startpreis",       "Sofort-Kaufen-Preis", "Mindestpreis",
-    "Höchstgebot",     "Anzahl eingestellt", "Anzahl verkauft", "Galerie-Plus",     "Untertitel",
-    "Bieterliste",     "Zwei Kategorien", "Anzeige Standard", "Versandart",          "PRIO",
-    "Nachnahme",       "Einkauf Versand", "Einkauf Artikel",  "Einkauf Verpackung",  "Einkauf Sonstiges",
-    "Käufer Versand",  "Käufer Sonstiges", "Angebotsgebühr",  "Provision",           "Basis"};
+constexpr std::array<std::string_view, ColumnCount> ColumnNames{"Kategorie",
+                                                                "Format",
+                                                                "Startpreis",
+                                                                "Sofort-Kaufen-Preis",
+                                                                "Mindestpreis",
+                                                                "Höchstgebot",
+                                                                "Anzahl eingestellt",
+                                                                "Anzahl verkauft",
+                                                                "Galerie-Plus",
+                                                                "Untertitel",
+                                                                "Bieterliste",
+                                                                "Zwei Kategorien",
+                                                                "Anzeige Standard",
+                                                                "Versandart",
+                                                                "PRIO",
+                                                                "Nachnahme",
+                                                                "Einkauf Versand",
+                                                                "Einkauf Artikel",
+                                                                "Einkauf Verpackung",
+                                                                "Einkauf Sonstiges",
+                                                                "Käufer Versand",
+                                                                "Käufer Sonstiges",
+                                                                "Angebotsgebühr",
+                                                                "Provision",
+                                                                "Basis"};
 
-constexpr std::array<std::string_view, 11> ResultNames{
-    "Angebotsgebühr €", "Provision €",     "Summe Gebühren €", "Gebühren %",           "Käufer Artikel €",
-    "Käufer Summe €",   "Einkauf Versand €", "Einkauf Summe €", "Gewinn €", "Gewinn pro Artikel €", "Gewinn %"};
+constexpr std::array<std::string_view, 11> ResultNames{"Angebotsgebühr €",     "Provision €",      "Summe Gebühren €",
+                                                       "Gebühren %",           "Käufer Artikel €", "Käufer Summe €",
+                                                       "Einkauf Versand €",    "Einkauf Summe €",  "Gewinn €",
+                                                       "Gewinn pro Artikel €", "Gewinn %"};
 
 constexpr std::size_t ReadChunkSize = 1 << 16;
 constexpr std::size_t WriteChunkSize = 1 << 16;
@@ -426,7 +446,9 @@ void TProcessor::CalculateRow()
             return {};
         return trimBlanks(Field(static_cast<std::size_t>(index)));
     };
-    auto present = [this](TColumn column) { return m_columnField[column] >= 0; };
+    auto present = [this](TColumn column) {
+        return m_columnField[column] >= 0;
+    };
     auto columnName = [this](TColumn column) -> std::string_view {
         return m_headerNames[static_cast<std::size_t>(m_columnField[column])];
     };
@@ -438,8 +460,8 @@ void TProcessor::CalculateRow()
             return 0.0;
         if (const std::optional<double> number = ParseNumber(value, separator); number && std::isfinite(*number))
             return *number;
-        Report(columnName(column), quoted(value) + " ist kein Betrag (erwartet wie 12" + std::string(separator) +
-                                       "50).");
+        Report(columnName(column),
+               quoted(value) + " ist kein Betrag (erwartet wie 12" + std::string(separator) + "50).");
         return 0.0;
     };
     auto count = [&](TColumn column) {
@@ -563,9 +585,9 @@ void TProcessor::CalculateRow()
         m_out.push_back(m_options.Form.Delimiter);
     }
     if (result) {
-        const TResultField fields[] = {result->Angebot,        result->Provision,    result->SummeGebuehren,
-                                       result->GebuehrenPercent, result->KaeuferWare, result->KaeuferSumme,
-                                       result->EinkaufVersand, result->EinkaufSumme, result->Gewinn,
+        const TResultField fields[] = {result->Angebot,          result->Provision,    result->SummeGebuehren,
+                                       result->GebuehrenPercent, result->KaeuferWare,  result->KaeuferSumme,
+                                       result->EinkaufVersand,   result->EinkaufSumme, result->Gewinn,
                                        result->GewinnProArtikel, result->GewinnPercent};
         constexpr std::size_t einkaufVersandIndex = 6;
         for (std::size_t i = 0; i < std::size(fields); ++i) {
@@ -618,7 +640,8 @@ TArticleListStatus TProcessor::Run(std::FILE *input)
                 length -= 3;
                 // Kept in the output, so a spreadsheet reads the result as UTF-8 as well.
                 m_out.append("\xEF\xBB\xBF");
-            } else if (length >= 2 && (std::memcmp(data, "\xFF\xFE", 2) == 0 || std::memcmp(data, "\xFE\xFF", 2) == 0)) {
+            } else if (length >= 2 &&
+                       (std::memcmp(data, "\xFF\xFE", 2) == 0 || std::memcmp(data, "\xFE\xFF", 2) == 0)) {
                 status = notCsv("Die Datei ist UTF-16-kodiert. Bitte die Tabelle als „CSV UTF-8“ speichern.");
                 break;
             }

@@ -43,7 +43,8 @@ bool WriteAll(int descriptor, std::string_view data)
 {
     while (!data.empty()) {
 #ifdef _WIN32
-        const int written = ::_write(descriptor, data.data(), static_cast<unsigned>(std::min<std::size_t>(data.size(), 1 << 30)));
+        const int written =
+            ::_write(descriptor, data.data(), static_cast<unsigned>(std::min<std::size_t>(data.size(), 1 << 30)));
 #else
         const ssize_t written = ::write(descriptor, data.data(), data.size());
 #endif
@@ -86,8 +87,8 @@ bool TAtomicOutputFile::Open(const std::string &target)
     std::random_device random;
     for (int attempt = 0; attempt < 100 && m_descriptor < 0; ++attempt) {
         m_temporary = fromPath(folder / toPath(base + std::to_string(random()) + ".tmp"));
-        m_descriptor = ::_wopen(toPath(m_temporary).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                                _S_IREAD | _S_IWRITE);
+        m_descriptor =
+            ::_wopen(toPath(m_temporary).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
     }
 #else
     std::string pattern = fromPath(folder / toPath(base + "XXXXXX"));
@@ -122,7 +123,8 @@ bool TAtomicOutputFile::Commit()
     const bool closed = ::_close(m_descriptor) == 0;
 #else
     // A new file gets the usual permissions, a replaced one keeps its own.
-    struct stat existing{};
+    struct stat existing
+    {};
     mode_t mode = 0;
     if (::stat(m_target.c_str(), &existing) == 0) {
         mode = existing.st_mode & 07777;

@@ -188,10 +188,10 @@ std::optional<std::string> parseCommandLine(int argc, char **argv, TCommandLine 
                 value = std::string(argument.substr(2));
         }
 
-        static const char *const knownNames[] = {
-            "komma",      "nur-verlust", "einstellungen", "verkaeufertyp", "shop",       "wachstum",
-            "ust-ebay",   "ust-post",    "ust-dhl",       "ust-hermes",    "ust-artikel", "ust-versand",
-            "ueberschreiben", "help",    "version"};
+        static const char *const knownNames[] = {"komma",          "nur-verlust", "einstellungen", "verkaeufertyp",
+                                                 "shop",           "wachstum",    "ust-ebay",      "ust-post",
+                                                 "ust-dhl",        "ust-hermes",  "ust-artikel",   "ust-versand",
+                                                 "ueberschreiben", "help",        "version"};
         bool known = false;
         for (const char *knownName : knownNames)
             known = known || name == knownName;
@@ -335,8 +335,8 @@ int main(int argc, char **argv)
 
     std::FILE *input = fromStandardInput ? stdin : std::fopen(inputName.c_str(), "rb");
     if (!input) {
-        std::cerr << ProgramName << ": Die Datei " << inputName << " kann nicht geöffnet werden: "
-                  << std::strerror(errno) << '\n';
+        std::cerr << ProgramName << ": Die Datei " << inputName
+                  << " kann nicht geöffnet werden: " << std::strerror(errno) << '\n';
         return ExitError;
     }
 
@@ -361,8 +361,8 @@ int main(int argc, char **argv)
     };
     std::size_t rowsDone = 0;
     line.Options.InputName = fromStandardInput ? std::string("Standardeingabe") : inputName;
-    const TArticleListStatus status = ProcessArticleList(
-        input, sink, profile, line.Options, messages, [&](std::size_t rows) {
+    const TArticleListStatus status =
+        ProcessArticleList(input, sink, profile, line.Options, messages, [&](std::size_t rows) {
             rowsDone = rows;
             progressLine.Update(rows);
         });
@@ -380,9 +380,9 @@ int main(int argc, char **argv)
         return status == TArticleListStatus::Ok ? ExitOk : ExitBadRows;
     case TArticleListStatus::WriteError:
         messages(std::string(ProgramName) + ": " +
-                 (toStandardOutput ? std::string("Die Standardausgabe kann nicht geschrieben werden: ") +
-                                         std::strerror(errno)
-                                   : outputFile.Error()));
+                 (toStandardOutput
+                      ? std::string("Die Standardausgabe kann nicht geschrieben werden: ") + std::strerror(errno)
+                      : outputFile.Error()));
         break;
     case TArticleListStatus::NotCsv:
     case TArticleListStatus::ReadError:

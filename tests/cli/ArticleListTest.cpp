@@ -32,26 +32,41 @@ namespace {
 const QString Rechner = QStringLiteral(MARVENTO_RECHNER_EXE);
 
 // The input columns, in the order the window gets them (format and shipping before what they enable).
-const QStringList InputColumns = {
-    QStringLiteral("Kategorie"),          QStringLiteral("Format"),           QStringLiteral("Versandart"),
-    QStringLiteral("Startpreis"),         QStringLiteral("Sofort-Kaufen-Preis"), QStringLiteral("Mindestpreis"),
-    QStringLiteral("Höchstgebot"),        QStringLiteral("Anzahl eingestellt"), QStringLiteral("Anzahl verkauft"),
-    QStringLiteral("Galerie-Plus"),       QStringLiteral("Untertitel"),       QStringLiteral("Bieterliste"),
-    QStringLiteral("Zwei Kategorien"),    QStringLiteral("Anzeige Standard"), QStringLiteral("PRIO"),
-    QStringLiteral("Nachnahme"),          QStringLiteral("Einkauf Versand"),  QStringLiteral("Einkauf Artikel"),
-    QStringLiteral("Einkauf Verpackung"), QStringLiteral("Einkauf Sonstiges"), QStringLiteral("Käufer Versand"),
-    QStringLiteral("Käufer Sonstiges"),   QStringLiteral("Angebotsgebühr"),   QStringLiteral("Provision"),
-    QStringLiteral("Basis")};
+const QStringList InputColumns = {QStringLiteral("Kategorie"),
+                                  QStringLiteral("Format"),
+                                  QStringLiteral("Versandart"),
+                                  QStringLiteral("Startpreis"),
+                                  QStringLiteral("Sofort-Kaufen-Preis"),
+                                  QStringLiteral("Mindestpreis"),
+                                  QStringLiteral("Höchstgebot"),
+                                  QStringLiteral("Anzahl eingestellt"),
+                                  QStringLiteral("Anzahl verkauft"),
+                                  QStringLiteral("Galerie-Plus"),
+                                  QStringLiteral("Untertitel"),
+                                  QStringLiteral("Bieterliste"),
+                                  QStringLiteral("Zwei Kategorien"),
+                                  QStringLiteral("Anzeige Standard"),
+                                  QStringLiteral("PRIO"),
+                                  QStringLiteral("Nachnahme"),
+                                  QStringLiteral("Einkauf Versand"),
+                                  QStringLiteral("Einkauf Artikel"),
+                                  QStringLiteral("Einkauf Verpackung"),
+                                  QStringLiteral("Einkauf Sonstiges"),
+                                  QStringLiteral("Käufer Versand"),
+                                  QStringLiteral("Käufer Sonstiges"),
+                                  QStringLiteral("Angebotsgebühr"),
+                                  QStringLiteral("Provision"),
+                                  QStringLiteral("Basis")};
 
 const QStringList ResultColumns = {
-    QStringLiteral("Angebotsgebühr €"), QStringLiteral("Provision €"),     QStringLiteral("Summe Gebühren €"),
-    QStringLiteral("Gebühren %"),       QStringLiteral("Käufer Artikel €"), QStringLiteral("Käufer Summe €"),
-    QStringLiteral("Einkauf Versand €"), QStringLiteral("Einkauf Summe €"), QStringLiteral("Gewinn €"),
+    QStringLiteral("Angebotsgebühr €"),     QStringLiteral("Provision €"),      QStringLiteral("Summe Gebühren €"),
+    QStringLiteral("Gebühren %"),           QStringLiteral("Käufer Artikel €"), QStringLiteral("Käufer Summe €"),
+    QStringLiteral("Einkauf Versand €"),    QStringLiteral("Einkauf Summe €"),  QStringLiteral("Gewinn €"),
     QStringLiteral("Gewinn pro Artikel €"), QStringLiteral("Gewinn %")};
 
 // The window's result fields in the order of the result columns.
-const char *const ResultFields[] = {"EdtAngebot",     "EdtProvision",      "EdtSummeGebuehren", "EdtGebuehrenPercent",
-                                    "EdtKaeuferWare", "EdtKaeuferSumme",   "EdtEinkaufVersand", "EdtEinkaufSumme",
+const char *const ResultFields[] = {"EdtAngebot",     "EdtProvision",        "EdtSummeGebuehren", "EdtGebuehrenPercent",
+                                    "EdtKaeuferWare", "EdtKaeuferSumme",     "EdtEinkaufVersand", "EdtEinkaufSumme",
                                     "EdtGewinn",      "EdtGewinnProArtikel", "EdtGewinnPercent"};
 
 // An offer as German spreadsheet cells; columns not named keep the window's initial state.
@@ -95,8 +110,8 @@ QList<Offer> offers()
          {c("Kategorie", "Haushaltsgeräte"), c("Format", "Festpreis"), c("Sofort-Kaufen-Preis", "89"),
           c("Anzahl eingestellt", "2"), c("Anzahl verkauft", "5"), c("Versandart", "DHL Paket L")}},
         {"no item sold",
-         {c("Kategorie", "Foto & Camcorder"), c("Startpreis", "1"), c("Höchstgebot", "55"),
-          c("Anzahl verkauft", "0"), c("Käufer Versand", "6,99")}},
+         {c("Kategorie", "Foto & Camcorder"), c("Startpreis", "1"), c("Höchstgebot", "55"), c("Anzahl verkauft", "0"),
+          c("Käufer Versand", "6,99")}},
         {"a letter with PRIO",
          {c("Kategorie", "Sonstige Kategorien"), c("Format", "Festpreis"), c("Sofort-Kaufen-Preis", "4,50"),
           c("Versandart", "Maxi"), c("PRIO", "ja"), c("Käufer Versand", "3"), c("Einkauf Artikel", "1")}},
@@ -115,8 +130,7 @@ QList<Offer> offers()
         {"both fees switched off",
          {c("Kategorie", "Auto & Motorrad: Fahrzeuge"), c("Startpreis", "1"), c("Höchstgebot", "4500"),
           c("Angebotsgebühr", "nein"), c("Provision", "0")}},
-        {"an unsold auction",
-         {c("Kategorie", "Sport/.../Segelboote"), c("Startpreis", "1"), c("Käufer Versand", "5")}},
+        {"an unsold auction", {c("Kategorie", "Sport/.../Segelboote"), c("Startpreis", "1"), c("Käufer Versand", "5")}},
         {"a loss after costs",
          {c("Kategorie", "TV, Video & Audio"), c("Format", "Festpreis"), c("Sofort-Kaufen-Preis", "10"),
           c("Versandart", "Hermes Päckchen"), c("Einkauf Artikel", "9"), c("Einkauf Sonstiges", "1,5"),
@@ -147,8 +161,12 @@ QStringList windowResults(const QString &mainIniFile, const Offer &offer)
     TFrmMain window(mainIniFile);
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    auto edit = [&window](const char *name) { return window.findChild<QLineEdit *>(QLatin1StringView(name)); };
-    auto button = [&window](const QString &name) { return window.findChild<QAbstractButton *>(name); };
+    auto edit = [&window](const char *name) {
+        return window.findChild<QLineEdit *>(QLatin1StringView(name));
+    };
+    auto button = [&window](const QString &name) {
+        return window.findChild<QAbstractButton *>(name);
+    };
     auto setChecked = [&](const char *name, const QString &column) {
         const std::optional<QString> value = offer.cell(column);
         if (!value)
@@ -190,12 +208,16 @@ QStringList windowResults(const QString &mainIniFile, const Offer &offer)
             clickButton(button(QStringLiteral("RadNetto")));
         }
     }
-    const std::pair<const char *, const char *> amounts[] = {
-        {"Startpreis", "EdtStart"},           {"Sofort-Kaufen-Preis", "EdtSofortKaufen"},
-        {"Mindestpreis", "EdtMindestpreis"},  {"Höchstgebot", "EdtEnd"},
-        {"Einkauf Versand", "EdtEinkaufVersand"}, {"Einkauf Artikel", "EdtEinkaufWare"},
-        {"Einkauf Verpackung", "EdtEinkaufVerpackung"}, {"Einkauf Sonstiges", "EdtEinkaufSonstiges"},
-        {"Käufer Versand", "EdtKaeuferVersand"}, {"Käufer Sonstiges", "EdtKaeuferSonstiges"}};
+    const std::pair<const char *, const char *> amounts[] = {{"Startpreis", "EdtStart"},
+                                                             {"Sofort-Kaufen-Preis", "EdtSofortKaufen"},
+                                                             {"Mindestpreis", "EdtMindestpreis"},
+                                                             {"Höchstgebot", "EdtEnd"},
+                                                             {"Einkauf Versand", "EdtEinkaufVersand"},
+                                                             {"Einkauf Artikel", "EdtEinkaufWare"},
+                                                             {"Einkauf Verpackung", "EdtEinkaufVerpackung"},
+                                                             {"Einkauf Sonstiges", "EdtEinkaufSonstiges"},
+                                                             {"Käufer Versand", "EdtKaeuferVersand"},
+                                                             {"Käufer Sonstiges", "EdtKaeuferSonstiges"}};
     for (const auto &[column, field] : amounts)
         if (const std::optional<QString> value = offer.cell(QString::fromUtf8(column)))
             QTest::keyClicks(edit(field), *value);
@@ -321,8 +343,7 @@ protected:
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
 
-        const QList<QStringList> rows =
-            parseCsv(readFile(path(QStringLiteral("ergebnis.csv"))), english ? u',' : u';');
+        const QList<QStringList> rows = parseCsv(readFile(path(QStringLiteral("ergebnis.csv"))), english ? u',' : u';');
         ASSERT_EQ(rows.size(), list.size() + 1);
         EXPECT_EQ(rows[0], InputColumns + ResultColumns);
         for (qsizetype i = 0; i < list.size(); ++i) {
@@ -365,8 +386,9 @@ TEST_F(ArticleListTest, SettingsFileNamedByOptionOrProfileByOptions)
     expectWindowTexts({QStringLiteral("--einstellungen"), stored}, stored, false);
     expectWindowTexts({QStringLiteral("--verkaeufertyp"), QStringLiteral("gewerblich"), QStringLiteral("--shop"),
                        QStringLiteral("Platin"), QStringLiteral("--wachstum"), QStringLiteral("12,5"),
-                       QStringLiteral("--ust-ebay=19"), QStringLiteral("--ust-dhl=19"), QStringLiteral("--ust-hermes=19"),
-                       QStringLiteral("--ust-artikel=19"), QStringLiteral("--ust-versand=19")},
+                       QStringLiteral("--ust-ebay=19"), QStringLiteral("--ust-dhl=19"),
+                       QStringLiteral("--ust-hermes=19"), QStringLiteral("--ust-artikel=19"),
+                       QStringLiteral("--ust-versand=19")},
                       stored, false);
 }
 
@@ -378,8 +400,8 @@ TEST_F(ArticleListTest, MissingColumnsTakeTheWindowsInitialState)
     const QList<QStringList> rows = parseCsv(run.out, u';');
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].mid(0, 3), (QStringList{u"  kategorie "_s, u"STARTPREIS"_s, u"höchstgebot"_s}));
-    const Offer offer{"", {{u"Kategorie"_s, u"Sonstige Kategorien"_s}, {u"Startpreis"_s, u"1"_s},
-                           {u"Höchstgebot"_s, u"100"_s}}};
+    const Offer offer{
+        "", {{u"Kategorie"_s, u"Sonstige Kategorien"_s}, {u"Startpreis"_s, u"1"_s}, {u"Höchstgebot"_s, u"100"_s}}};
     EXPECT_EQ(rows[1].mid(3), windowResults(path(QStringLiteral("fenster.ini")), offer));
 }
 
@@ -413,7 +435,8 @@ TEST_F(ArticleListTest, QuotedFieldsPassThroughAndLinesAreCountedInTheFile)
     writeFile(path(QStringLiteral("notiz.csv")), input);
     const ProcessRun run = rechner({QStringLiteral("notiz.csv")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.errText(), u"notiz.csv: Zeile 6, Spalte „Startpreis“: „zehn“ ist kein Betrag (erwartet wie 12,50).\n");
+    EXPECT_EQ(run.errText(),
+              u"notiz.csv: Zeile 6, Spalte „Startpreis“: „zehn“ ist kein Betrag (erwartet wie 12,50).\n");
     const QList<QStringList> rows = parseCsv(run.out, u';');
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[1][1], u"eins;\r\nzwei \"drei\"\r\nvier");
@@ -491,7 +514,11 @@ TEST_F(ArticleListTest, FilesThatAreNoArticleListEndWithStatusTwoAndLeaveTheOutp
 {
     const BadFile cases[] = {
         {"empty", "", "Die Datei ist leer."},
-        {"binary", QByteArray("\x7F" "ELF\x02\x01\x01\x00\x00\x00;Kategorie\n", 17), "Keine CSV-Datei: Die Datei enthält Binärdaten."},
+        {"binary",
+         QByteArray("\x7F"
+                    "ELF\x02\x01\x01\x00\x00\x00;Kategorie\n",
+                    17),
+         "Keine CSV-Datei: Die Datei enthält Binärdaten."},
         {"a quote in the middle of a field", "Kategorie;Startpreis\nSonstige \"Kategorien\";1\n",
          "Keine gültige CSV-Datei: Anführungszeichen passen nicht (ab Zeile 2)."},
         {"a quote that never closes", "Kategorie;Startpreis\n\"Sonstige Kategorien;1\nx;2\n",
@@ -510,7 +537,9 @@ TEST_F(ArticleListTest, FilesThatAreNoArticleListEndWithStatusTwoAndLeaveTheOutp
          "Die Spalte „Startpreis“ kommt zweimal vor."},
         {"UTF-16", QByteArray("\xFF\xFEK\0a\0t\0", 8),
          "Die Datei ist UTF-16-kodiert. Bitte die Tabelle als „CSV UTF-8“ speichern."},
-        {"a header in cp1252", "Kategorie;H\xF6" "chstgebot\nSonstige Kategorien;1\n",
+        {"a header in cp1252",
+         "Kategorie;H\xF6"
+         "chstgebot\nSonstige Kategorien;1\n",
          "Die Kopfzeile ist kein UTF-8-Text. Bitte die Tabelle als „CSV UTF-8“ speichern."},
     };
     for (const BadFile &bad : cases) {
@@ -535,8 +564,8 @@ TEST_F(ArticleListTest, TheInputIsReplacedOnlyOnRequest)
     writeFile(path(QStringLiteral("liste.csv")), input);
     ASSERT_TRUE(QFile::link(path(QStringLiteral("liste.csv")), path(QStringLiteral("verweis.csv"))));
 
-    for (const QString &output : {QStringLiteral("liste.csv"), QStringLiteral("./liste.csv"), path(QStringLiteral("liste.csv")),
-                                  QStringLiteral("verweis.csv")}) {
+    for (const QString &output : {QStringLiteral("liste.csv"), QStringLiteral("./liste.csv"),
+                                  path(QStringLiteral("liste.csv")), QStringLiteral("verweis.csv")}) {
         const ProcessRun run = rechner({QStringLiteral("liste.csv"), output});
         EXPECT_EQ(run.exitCode, 2) << output.toStdString();
         EXPECT_EQ(run.errText(), u"marvento-rechner: liste.csv ist Eingabe und Ausgabe zugleich. Die Eingabe wird nur "
@@ -545,8 +574,8 @@ TEST_F(ArticleListTest, TheInputIsReplacedOnlyOnRequest)
     }
 
     const ProcessRun expected = rechner({QStringLiteral("liste.csv")});
-    const ProcessRun run = rechner({QStringLiteral("--ueberschreiben"), QStringLiteral("liste.csv"),
-                                    QStringLiteral("verweis.csv")});
+    const ProcessRun run =
+        rechner({QStringLiteral("--ueberschreiben"), QStringLiteral("liste.csv"), QStringLiteral("verweis.csv")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(readFile(path(QStringLiteral("liste.csv"))), expected.out);
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("verweis.csv"))).isSymLink());
@@ -613,8 +642,8 @@ TEST_F(ArticleListTest, RedirectionFileAndWindowsEncodingsOfTheMainSettingsFile)
     writeProfile(stored, CommercialPlatin);
     const QByteArray utf8 = readFile(stored);
     const QString text = u"; Geändert für den Shop\r\n"_s + QString::fromUtf8(utf8);
-    const QByteArray utf16 = QByteArray("\xFF\xFE", 2) +
-                             QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    const QByteArray utf16 =
+        QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     const QByteArray cp1252 = "; Ge\xE4ndert f\xFCr den Shop\r\n" + utf8;
 
     writeFile(path(QStringLiteral("liste.csv")), offersCsv(offers(), false));
@@ -671,7 +700,8 @@ TEST_F(ArticleListTest, CommandLineHelpVersionAndMistakes)
 
     const ProcessRun missing = rechner({QStringLiteral("gibt-es-nicht.csv"), QStringLiteral("aus.csv")});
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_TRUE(missing.errText().startsWith(u"marvento-rechner: Die Datei gibt-es-nicht.csv kann nicht geöffnet werden"));
+    EXPECT_TRUE(
+        missing.errText().startsWith(u"marvento-rechner: Die Datei gibt-es-nicht.csv kann nicht geöffnet werden"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("aus.csv"))));
 }
 

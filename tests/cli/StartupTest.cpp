@@ -101,8 +101,8 @@ TEST_F(StartupTest, MissingScenarioShowsTheErrorAndTheWindowStillOpens)
     EXPECT_EQ(request.kind, TaskDialogKind::Error);
     EXPECT_EQ(request.icon, TaskDialogIcon::Error);
     EXPECT_EQ(request.instruction, u"Datei nicht gefunden."_s);
-    EXPECT_EQ(request.content,
-              QDir::toNativeSeparators(missing) + u"\nÜberprüfen Sie den Dateinamen, und wiederholen Sie den Vorgang."_s);
+    EXPECT_EQ(request.content, QDir::toNativeSeparators(missing) +
+                                   u"\nÜberprüfen Sie den Dateinamen, und wiederholen Sie den Vorgang."_s);
     EXPECT_TRUE(window.isVisible());
     // The inputs of the main file are still there.
     EXPECT_EQ(text(window, "EdtStart"), u"3"_s);
@@ -133,7 +133,9 @@ TEST(StartupArgumentsTest, OptionsAndMistakes)
         {{u"marvento"_s, u"--help"_s}, 0, u"Gespeicherte Einstellungen, die nach dem Start geladen werden."_s},
         {{u"marvento"_s, u"--schnell"_s}, 2, u"Marvento: Unbekannte Option „--schnell“.\n"_s},
         {{u"marvento"_s, u"-x"_s}, 2, u"Marvento: Unbekannte Option „-x“.\n"_s},
-        {{u"marvento"_s, u"a.mvs"_s, u"b.mvs"_s}, 2, u"Marvento: Es kann nur eine Einstellungsdatei geöffnet werden."_s},
+        {{u"marvento"_s, u"a.mvs"_s, u"b.mvs"_s},
+         2,
+         u"Marvento: Es kann nur eine Einstellungsdatei geöffnet werden."_s},
     };
     for (const Case &c : cases) {
         const TStartupArguments arguments = ParseStartupArguments(c.arguments);
