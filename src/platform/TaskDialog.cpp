@@ -1,6 +1,7 @@
 #include "platform/TaskDialog.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -49,7 +50,9 @@ TaskDialogButton showMessageBox(QWidget *parent, const TaskDialogRequest &reques
     QMessageBox box(parent);
     box.setWindowTitle(TaskDialogs::titleFor(request.kind));
     box.setIcon(messageBoxIcon(request.icon));
+    // The content often names files or carries settings values: it is shown as plain text, never as markup.
     if (request.instruction.isEmpty()) {
+        box.setTextFormat(Qt::PlainText);
         box.setText(request.content);
     } else {
         // The main instruction stands out as the first, larger line; the content follows below it.
@@ -57,6 +60,8 @@ TaskDialogButton showMessageBox(QWidget *parent, const TaskDialogRequest &reques
                         .arg(request.instruction.toHtmlEscaped()));
         box.setTextFormat(Qt::RichText);
         box.setInformativeText(request.content);
+        if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            informative->setTextFormat(Qt::PlainText);
     }
     QMessageBox::StandardButtons buttons;
     for (TaskDialogButton button : request.buttons)

@@ -7,12 +7,17 @@
 #include "app/FrmMain.h"
 #include "dialogs/FrmInfo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +112,33 @@ TEST_F(StartupTest, MissingScenarioShowsTheErrorAndTheWindowStillOpens)
     // The inputs of the main file are still there.
     EXPECT_EQ(text(window, "EdtStart"), u"3"_s);
     EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(StartupTest, TheErrorShowsAHostileFileNameAsItIs)
+{
+    const QString missing = path(u"<b>Angebot</b> <a href=\"https://example.invalid\">x</a>.mvs"_s);
+    TFrmMain window(path(u"Marvento.ini"_s));
+    QString shownText;
+    Qt::TextFormat shownFormat = Qt::AutoText;
+    bool answered = false;
+    // The real message box: its labels are read, then it is answered with OK.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || answered)
+            return;
+        if (auto *informative = box->findChild<QLabel *>(u"qt_msgbox_informativelabel"_s)) {
+            shownText = informative->text();
+            shownFormat = informative->textFormat();
+        }
+        answered = true;
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    poll.start(20);
+    ShowMainWindow(window, missing);
+    QTRY_VERIFY(answered);
+    EXPECT_TRUE(shownText.startsWith(QDir::toNativeSeparators(missing))) << shownText.toStdString();
+    EXPECT_EQ(shownFormat, Qt::PlainText);
 }
 
 TEST_F(StartupTest, AFolderIsNoScenario)
