@@ -46,9 +46,12 @@ struct BareCopy
         if (!firstField)
             out.push_back(';');
         firstField = false;
-        const std::string_view text(data, length);
-        if (text.find_first_of(";\"\r\n") == std::string_view::npos) {
-            out.append(text);
+        // The same test for quoting as the tool's, so the difference is the calculation alone.
+        bool needsQuotes = false;
+        for (std::size_t i = 0; i < length; ++i)
+            needsQuotes = needsQuotes || data[i] == ';' || data[i] == '"' || data[i] == '\r' || data[i] == '\n';
+        if (!needsQuotes) {
+            out.append(data, length);
         } else {
             quoteBuffer.resize(length * 2 + 2);
             out.append(quoteBuffer.data(), csv_write(quoteBuffer.data(), quoteBuffer.size(), data, length));

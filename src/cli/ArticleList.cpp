@@ -10,9 +10,15 @@
 
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -84,6 +90,9 @@ constexpr std::size_t ReadChunkSize = 1 << 16;
 constexpr std::size_t WriteChunkSize = 1 << 16;
 // A field this long is no field of an article list, but a quote that never closes.
 constexpr std::size_t MaxFieldSize = 1 << 22;
+// A row this long is no row of an article list either; a batch is handed on once its text is this long.
+constexpr std::size_t MaxRowSize = 1 << 24;
+constexpr std::size_t BatchTextSize = 1 << 22;
 constexpr std::size_t ProgressEvery = 4096;
 constexpr int MaxArtikelEingestellt = 9999;
 
@@ -217,6 +226,301 @@ private:
     std::vector<std::string> m_captions; // as shown, in the order of ShippingMethods()
 };
 
+struct TFieldSpan
+{
+    std::uint32_t start; // in the batch's text, which holds at most BatchRows rows of short fields
+    std::uint32_t length;
+    bool needsQuotes;
+};
+
+// Rows as the reader hands them on: the bytes of their fields, the fields, and per row its first field, its
+// number of fields and the line of the file where it starts. The last batch carries how reading ended.
+struct TBatch
+{
+    struct TRow
+    {
+        std::size_t firstField;
+        std::size_t fieldCount;
+        std::size_t line;
+    };
+    std::string text;
+    std::vector<TFieldSpan> fields;
+    std::vector<TRow> rows;
+    bool last = false;
+    TArticleListStatus status = TArticleListStatus::Ok;
+    std::string message; // with a status other than Ok
+    bool anyData = false;
+    bool byteOrderMark = false; // the file begins with the one of UTF-8
+
+    void Clear()
+    {
+        text.clear();
+        fields.clear();
+        rows.clear();
+    }
+};
+
+constexpr std::size_t BatchRows = 1024;
+constexpr std::size_t QueuedBatches = 4;
+
+// Batches from the reader's thread to the calculating one; at most QueuedBatches wait, so memory does not grow
+// with the rows. Used batches go back to be filled again.
+class TBatchQueue
+{
+public:
+    // False when the consumer has given up; the reader then stops.
+    bool Push(std::unique_ptr<TBatch> batch)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_full.size() < QueuedBatches || m_cancelled; });
+        if (m_cancelled)
+            return false;
+        m_full.push_back(std::move(batch));
+        m_changed.notify_all();
+        return true;
+    }
+
+    std::unique_ptr<TBatch> Pop()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_full.empty(); });
+        std::unique_ptr<TBatch> batch = std::move(m_full.front());
+        m_full.pop_front();
+        m_changed.notify_all();
+        return batch;
+    }
+
+    std::unique_ptr<TBatch> TakeEmpty()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_empty.empty()) {
+                std::unique_ptr<TBatch> batch = std::move(m_empty.back());
+                m_empty.pop_back();
+                batch->Clear();
+                return batch;
+            }
+        }
+        return std::make_unique<TBatch>();
+    }
+
+    void GiveBack(std::unique_ptr<TBatch> batch)
+    {
+        std::lock_guard lock(m_mutex);
+        m_empty.push_back(std::move(batch));
+    }
+
+    void Cancel()
+    {
+        std::lock_guard lock(m_mutex);
+        m_cancelled = true;
+        m_changed.notify_all();
+    }
+
+    bool Cancelled()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_cancelled;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::unique_ptr<TBatch>> m_full;
+    std::vector<std::unique_ptr<TBatch>> m_empty;
+    bool m_cancelled = false;
+};
+
+// Reads the file in chunks with libcsv and hands the rows on in batches, on a thread of its own, so that reading
+// and calculating overlap.
+class TReader
+{
+public:
+    TReader(const TArticleListOptions &options, TBatchQueue &queue) : m_options(options), m_queue(queue)
+    {
+        for (unsigned char c : {static_cast<unsigned char>(options.Form.Delimiter), static_cast<unsigned char>('"'),
+                                static_cast<unsigned char>('\r'), static_cast<unsigned char>('\n')})
+            m_quoteNeeded[c] = true;
+    }
+
+    void Run(std::FILE *input);
+
+private:
+    static void OnField(void *data, std::size_t length, void *self)
+    {
+        static_cast<TReader *>(self)->AddField(static_cast<const char *>(data), length);
+    }
+    static void OnRow(int terminator, void *self) { static_cast<TReader *>(self)->EndRow(terminator); }
+
+    void AddField(const char *data, std::size_t length)
+    {
+        const std::size_t start = m_batch->text.size();
+        bool needsQuotes = false;
+        if (start + length - m_rowTextStart > MaxRowSize) {
+            m_rowTooLong = true;
+            return;
+        }
+        if (length > 0) {
+            m_batch->text.append(data, length);
+            // Only a quoted field holds a line break, a quote or the separator: the lines it spans count for the
+            // messages, and it is quoted again when it is written back. Where no quote is near, no field is
+            // quoted and the scan is left out.
+            if (m_quotesNear) {
+                for (std::size_t i = 0; i < length; ++i) {
+                    const auto c = static_cast<unsigned char>(data[i]);
+                    m_embeddedBreaks += c == '\n';
+                    needsQuotes = needsQuotes || m_quoteNeeded[c];
+                }
+            }
+        }
+        m_batch->fields.push_back({static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(length), needsQuotes});
+    }
+
+    void EndRow(int terminator);
+    bool Send();
+    void Finish(TArticleListStatus status, const std::string &problem);
+
+    const TArticleListOptions &m_options;
+    TBatchQueue &m_queue;
+    std::unique_ptr<TBatch> m_batch;
+    std::size_t m_rowFirstField = 0;
+    std::size_t m_rowTextStart = 0;
+    bool m_rowTooLong = false;
+    std::size_t m_line = 1; // the line on which the current record starts
+    std::size_t m_embeddedBreaks = 0;
+    int m_lastTerminator = 0;
+    bool m_stopped = false;                // the consumer gave up
+    std::array<bool, 256> m_quoteNeeded{}; // the characters that make a field quoted
+    // True while the chunk being parsed or the one before it holds a quote: a field that ends here may have been
+    // quoted (its closing quote can lie at the end of the chunk before).
+    bool m_quotesNear = true;
+};
+
+void TReader::EndRow(int terminator)
+{
+    if (m_stopped || m_rowTooLong)
+        return;
+    const std::size_t fieldCount = m_batch->fields.size() - m_rowFirstField;
+    if (fieldCount == 0) {
+        // A line break outside a record: an empty line, or the second half of CR LF.
+        if (!(terminator == '\n' && m_lastTerminator == '\r'))
+            ++m_line;
+        m_lastTerminator = terminator;
+        return;
+    }
+    m_batch->rows.push_back({m_rowFirstField, fieldCount, m_line});
+    m_line += 1 + m_embeddedBreaks;
+    m_embeddedBreaks = 0;
+    m_lastTerminator = terminator;
+    m_rowFirstField = m_batch->fields.size();
+    m_rowTextStart = m_batch->text.size();
+    if ((m_batch->rows.size() >= BatchRows || m_batch->text.size() >= BatchTextSize) && !Send())
+        m_stopped = true;
+}
+
+bool TReader::Send()
+{
+    std::unique_ptr<TBatch> next = m_queue.TakeEmpty();
+    next->anyData = m_batch->anyData;
+    next->byteOrderMark = m_batch->byteOrderMark;
+    const bool accepted = m_queue.Push(std::move(m_batch));
+    m_batch = std::move(next);
+    m_rowFirstField = 0;
+    m_rowTextStart = 0;
+    return accepted;
+}
+
+void TReader::Finish(TArticleListStatus status, const std::string &problem)
+{
+    // Fields of a row that never ended stay out.
+    m_batch->last = true;
+    m_batch->status = status;
+    if (!problem.empty())
+        m_batch->message = m_options.InputName + ": " + problem;
+    m_queue.Push(std::move(m_batch));
+}
+
+void TReader::Run(std::FILE *input)
+{
+    m_batch = m_queue.TakeEmpty();
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
+        Finish(TArticleListStatus::ReadError, "Der Speicher reicht nicht.");
+        return;
+    }
+    csv_set_delim(&parser, static_cast<unsigned char>(m_options.Form.Delimiter));
+    // Blanks around a field stay part of it, so the rows are written back as they came.
+    csv_set_space_func(&parser, [](unsigned char) { return 0; });
+
+    std::vector<char> chunk(ReadChunkSize);
+    bool first = true;
+    bool quoteBefore = false;
+    TArticleListStatus status = TArticleListStatus::Ok;
+    std::string problem;
+    while (!m_stopped) {
+        std::size_t length = std::fread(chunk.data(), 1, chunk.size(), input);
+        if (length == 0) {
+            if (std::ferror(input)) {
+                problem = std::string("Die Datei kann nicht gelesen werden: ") + std::strerror(errno);
+                status = TArticleListStatus::ReadError;
+            }
+            break;
+        }
+        const char *data = chunk.data();
+        if (first) {
+            first = false;
+            // A byte order mark of UTF-8 is no part of the first column's name; the output keeps it.
+            if (length >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+                data += 3;
+                length -= 3;
+                m_batch->byteOrderMark = true;
+            } else if (length >= 2 &&
+                       (std::memcmp(data, "\xFF\xFE", 2) == 0 || std::memcmp(data, "\xFE\xFF", 2) == 0)) {
+                problem = "Die Datei ist UTF-16-kodiert. Bitte die Tabelle als „CSV UTF-8“ speichern.";
+                status = TArticleListStatus::NotCsv;
+                break;
+            }
+        }
+        if (length == 0)
+            continue;
+        m_batch->anyData = true;
+        if (std::memchr(data, '\0', length)) {
+            problem = "Keine CSV-Datei: Die Datei enthält Binärdaten.";
+            status = TArticleListStatus::NotCsv;
+            break;
+        }
+        const bool quoteHere = std::memchr(data, '"', length) != nullptr;
+        m_quotesNear = quoteHere || quoteBefore;
+        quoteBefore = quoteHere;
+        const std::size_t parsed = csv_parse(&parser, data, length, OnField, OnRow, this);
+        if (m_stopped)
+            break;
+        if (parsed != length) {
+            problem =
+                "Keine gültige CSV-Datei: Anführungszeichen passen nicht (ab Zeile " + std::to_string(m_line) + ").";
+            status = TArticleListStatus::NotCsv;
+            break;
+        }
+        if (csv_get_buffer_size(&parser) > MaxFieldSize || m_rowTooLong) {
+            problem = "Keine gültige CSV-Datei: Ein Anführungszeichen ab Zeile " + std::to_string(m_line) +
+                      " wird nicht geschlossen.";
+            status = TArticleListStatus::NotCsv;
+            break;
+        }
+    }
+    if (status == TArticleListStatus::Ok && !m_stopped) {
+        m_quotesNear = true;
+        if (csv_fini(&parser, OnField, OnRow, this) != 0) {
+            problem = "Keine gültige CSV-Datei: Ein Anführungszeichen ab Zeile " + std::to_string(m_line) +
+                      " wird nicht geschlossen.";
+            status = TArticleListStatus::NotCsv;
+        }
+    }
+    csv_free(&parser);
+    if (!m_stopped)
+        Finish(status, problem);
+}
+
 class TProcessor
 {
 public:
@@ -234,35 +538,13 @@ public:
     TArticleListStatus Run(std::FILE *input);
 
 private:
-    static void OnField(void *data, std::size_t length, void *self)
-    {
-        static_cast<TProcessor *>(self)->AddField(static_cast<const char *>(data), length);
-    }
-    static void OnRow(int terminator, void *self) { static_cast<TProcessor *>(self)->EndRow(terminator); }
-
-    void AddField(const char *data, std::size_t length)
-    {
-        const std::size_t start = m_rowText.size();
-        bool needsQuotes = false;
-        if (length > 0) {
-            m_rowText.append(data, length);
-            // Only a quoted field holds a line break; the lines it spans count for the messages. The same pass
-            // tells whether the field must be quoted when it is written back.
-            for (std::size_t i = 0; i < length; ++i) {
-                const auto c = static_cast<unsigned char>(data[i]);
-                m_embeddedBreaks += c == '\n';
-                needsQuotes = needsQuotes || m_quoteNeeded[c];
-            }
-        }
-        m_fields.push_back({start, length, needsQuotes});
-    }
-
+    // The fields of the row being calculated.
     std::string_view Field(std::size_t index) const
     {
-        return std::string_view(m_rowText).substr(m_fields[index].start, m_fields[index].length);
+        const TFieldSpan &field = m_rowFields[index];
+        return std::string_view(m_batch->text).substr(field.start, field.length);
     }
 
-    void EndRow(int terminator);
     bool ReadHeader();
     void CalculateRow();
     void Report(std::string_view column, const std::string &problem);
@@ -279,18 +561,10 @@ private:
     const TProgressCallback &m_progress;
     TLookups m_lookups;
 
-    // The record being read: its fields as (start, length) in m_rowText.
-    std::string m_rowText;
-    struct TFieldSpan
-    {
-        std::size_t start;
-        std::size_t length;
-        bool needsQuotes;
-    };
-    std::vector<TFieldSpan> m_fields;
-    std::size_t m_line = 1; // the line on which the current record starts
-    std::size_t m_embeddedBreaks = 0;
-    int m_lastTerminator = 0;
+    const TBatch *m_batch = nullptr;
+    const TFieldSpan *m_rowFields = nullptr;
+    std::size_t m_rowFieldCount = 0;
+    std::size_t m_currentRowLine = 0;
 
     bool m_haveHeader = false;
     std::vector<std::string> m_headerNames;
@@ -300,7 +574,6 @@ private:
     bool m_badRows = false;
     bool m_rowBad = false;
     std::size_t m_rows = 0;
-    std::size_t m_currentRowLine = 0;
 
     std::string m_out;
     std::string m_quoteBuffer;
@@ -354,36 +627,6 @@ bool TProcessor::Flush()
     return true;
 }
 
-void TProcessor::EndRow(int terminator)
-{
-    if (m_stop)
-        return;
-    if (m_fields.empty()) {
-        // A line break outside a record: an empty line, or the second half of CR LF.
-        if (!(terminator == '\n' && m_lastTerminator == '\r'))
-            ++m_line;
-        m_lastTerminator = terminator;
-        return;
-    }
-    m_currentRowLine = m_line;
-    m_line += 1 + m_embeddedBreaks;
-    m_embeddedBreaks = 0;
-    m_lastTerminator = terminator;
-
-    if (!m_haveHeader) {
-        if (!ReadHeader())
-            m_stop = true;
-        m_haveHeader = true;
-    } else {
-        CalculateRow();
-        ++m_rows;
-        if (m_progress && m_rows % ProgressEvery == 0)
-            m_progress(m_rows);
-    }
-    m_rowText.clear();
-    m_fields.clear();
-}
-
 bool TProcessor::ReadHeader()
 {
     auto notCsv = [this](const std::string &problem) {
@@ -391,10 +634,11 @@ bool TProcessor::ReadHeader()
         m_failure = TArticleListStatus::NotCsv;
         return false;
     };
-    if (!IsValidUtf8(m_rowText))
-        return notCsv("Die Kopfzeile ist kein UTF-8-Text. Bitte die Tabelle als „CSV UTF-8“ speichern.");
+    for (std::size_t i = 0; i < m_rowFieldCount; ++i)
+        if (!IsValidUtf8(Field(i)))
+            return notCsv("Die Kopfzeile ist kein UTF-8-Text. Bitte die Tabelle als „CSV UTF-8“ speichern.");
 
-    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+    for (std::size_t i = 0; i < m_rowFieldCount; ++i) {
         const std::string_view name = Field(i);
         m_headerNames.emplace_back(name);
         const std::string folded = fold(name);
@@ -412,7 +656,7 @@ bool TProcessor::ReadHeader()
         std::string problem = "Keine Artikelliste: Die Kopfzeile braucht die Spalte „Kategorie“ und einen Preis "
                               "(„Startpreis“, „Sofort-Kaufen-Preis“ oder „Höchstgebot“).";
         const char other = m_options.Form.Delimiter == ';' ? ',' : ';';
-        if (m_fields.size() == 1 && Field(0).find(other) != std::string_view::npos)
+        if (m_rowFieldCount == 1 && Field(0).find(other) != std::string_view::npos)
             problem += m_options.Form.Delimiter == ';'
                            ? " Die Datei scheint durch Kommas getrennt zu sein: dafür gibt es die Option --komma."
                            : " Die Datei scheint durch Semikolons getrennt zu sein: dann ohne --komma aufrufen.";
@@ -436,13 +680,13 @@ void TProcessor::CalculateRow()
 {
     m_rowBad = false;
     const std::size_t width = m_headerNames.size();
-    if (m_fields.size() > width)
-        Report({}, "Die Zeile hat " + std::to_string(m_fields.size()) + " Felder, die Kopfzeile nur " +
+    if (m_rowFieldCount > width)
+        Report({}, "Die Zeile hat " + std::to_string(m_rowFieldCount) + " Felder, die Kopfzeile nur " +
                        std::to_string(width) + ".");
 
     auto text = [this](TColumn column) -> std::string_view {
         const int index = m_columnField[column];
-        if (index < 0 || static_cast<std::size_t>(index) >= m_fields.size())
+        if (index < 0 || static_cast<std::size_t>(index) >= m_rowFieldCount)
             return {};
         return trimBlanks(Field(static_cast<std::size_t>(index)));
     };
@@ -580,8 +824,8 @@ void TProcessor::CalculateRow()
         return;
 
     for (std::size_t i = 0; i < width; ++i) {
-        if (i < m_fields.size())
-            AppendField(Field(i), m_fields[i].needsQuotes);
+        if (i < m_rowFieldCount)
+            AppendField(Field(i), m_rowFields[i].needsQuotes);
         m_out.push_back(m_options.Form.Delimiter);
     }
     if (result) {
@@ -606,80 +850,64 @@ void TProcessor::CalculateRow()
 
 TArticleListStatus TProcessor::Run(std::FILE *input)
 {
-    csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0)
-        return TArticleListStatus::ReadError;
-    csv_set_delim(&parser, static_cast<unsigned char>(m_options.Form.Delimiter));
-    // Blanks around a field stay part of it, so the rows are written back as they came.
-    csv_set_space_func(&parser, [](unsigned char) { return 0; });
+    TBatchQueue queue;
+    TReader reader(m_options, queue);
+    std::thread readerThread([&reader, input] { reader.Run(input); });
 
-    auto notCsv = [&](const std::string &problem) {
-        m_messages(m_options.InputName + ": " + problem);
-        return TArticleListStatus::NotCsv;
-    };
-
-    std::vector<char> chunk(ReadChunkSize);
-    bool first = true;
     bool anyData = false;
     TArticleListStatus status = TArticleListStatus::Ok;
+    std::string problem;
+    bool byteOrderMarkWritten = false;
     while (!m_stop) {
-        std::size_t length = std::fread(chunk.data(), 1, chunk.size(), input);
-        if (length == 0) {
-            if (std::ferror(input)) {
-                m_messages(m_options.InputName + ": Die Datei kann nicht gelesen werden: " + std::strerror(errno));
-                status = TArticleListStatus::ReadError;
+        std::unique_ptr<TBatch> batch = queue.Pop();
+        m_batch = batch.get();
+        anyData = anyData || batch->anyData;
+        if (batch->byteOrderMark && !byteOrderMarkWritten) {
+            // Kept in the output, so a spreadsheet reads the result as UTF-8 as well.
+            m_out.insert(0, "\xEF\xBB\xBF");
+            byteOrderMarkWritten = true;
+        }
+        for (const TBatch::TRow &row : batch->rows) {
+            m_rowFields = batch->fields.data() + row.firstField;
+            m_rowFieldCount = row.fieldCount;
+            m_currentRowLine = row.line;
+            if (!m_haveHeader) {
+                m_haveHeader = true;
+                if (!ReadHeader()) {
+                    m_stop = true;
+                    break;
+                }
+            } else {
+                CalculateRow();
+                ++m_rows;
+                if (m_progress && m_rows % ProgressEvery == 0)
+                    m_progress(m_rows);
+                if (m_stop)
+                    break;
             }
-            break;
         }
-        const char *data = chunk.data();
-        if (first) {
-            first = false;
-            // A byte order mark of UTF-8 is no part of the first column's name.
-            if (length >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
-                data += 3;
-                length -= 3;
-                // Kept in the output, so a spreadsheet reads the result as UTF-8 as well.
-                m_out.append("\xEF\xBB\xBF");
-            } else if (length >= 2 &&
-                       (std::memcmp(data, "\xFF\xFE", 2) == 0 || std::memcmp(data, "\xFE\xFF", 2) == 0)) {
-                status = notCsv("Die Datei ist UTF-16-kodiert. Bitte die Tabelle als „CSV UTF-8“ speichern.");
-                break;
-            }
-        }
-        if (length == 0)
-            continue;
-        anyData = true;
-        if (std::memchr(data, '\0', length)) {
-            status = notCsv("Keine CSV-Datei: Die Datei enthält Binärdaten.");
+        const bool last = batch->last;
+        status = batch->status;
+        problem = batch->message;
+        m_batch = nullptr;
+        queue.GiveBack(std::move(batch));
+        if (last)
             break;
-        }
-        const std::size_t parsed = csv_parse(&parser, data, length, OnField, OnRow, this);
-        if (m_stop)
-            break;
-        if (parsed != length) {
-            status = notCsv("Keine gültige CSV-Datei: Anführungszeichen passen nicht (ab Zeile " +
-                            std::to_string(m_line) + ").");
-            break;
-        }
-        if (csv_get_buffer_size(&parser) > MaxFieldSize) {
-            status = notCsv("Keine gültige CSV-Datei: Ein Anführungszeichen ab Zeile " + std::to_string(m_line) +
-                            " wird nicht geschlossen.");
-            break;
-        }
     }
-    if (status == TArticleListStatus::Ok && !m_stop) {
-        if (csv_fini(&parser, OnField, OnRow, this) != 0)
-            status = notCsv("Keine gültige CSV-Datei: Ein Anführungszeichen ab Zeile " + std::to_string(m_line) +
-                            " wird nicht geschlossen.");
-    }
-    csv_free(&parser);
+    // The reader stops at its next row or chunk when this side has given up.
+    queue.Cancel();
+    readerThread.join();
 
-    if (status != TArticleListStatus::Ok)
-        return status;
     if (m_failure != TArticleListStatus::Ok)
         return m_failure;
-    if (!anyData || !m_haveHeader)
-        return notCsv("Die Datei ist leer.");
+    if (status != TArticleListStatus::Ok) {
+        m_messages(problem);
+        return status;
+    }
+    if (!anyData || !m_haveHeader) {
+        m_messages(m_options.InputName + ": Die Datei ist leer.");
+        return TArticleListStatus::NotCsv;
+    }
     if (!Flush())
         return m_failure;
     if (m_progress)
