@@ -1,8 +1,8 @@
 // marvento-rechner on generated article lists of 100,000 and 1,000,000 rows, each run as its own process,
 // against the bare cost of the same work without the calculation: this program run as a child that reads the
-// same file with libcsv and writes its fields back the same way (same parser options, same output file
-// handling). Reported per size: rows per second (wall clock), the child's processor time and its peak memory
-// (maximum resident set).
+// same file with libcsv and writes its fields back the same way (same parser options, same quoting test, same
+// output file handling). Reported per size: rows per second of both, the tool's wall-clock and processor time
+// relative to the bare copy, and the peak memory (maximum resident set) of both.
 //
 //   build/bench/cli_bench [--benchmark_filter=...]
 //   build/bench/cli_bench --bare INPUT OUTPUT      (the bare child)
@@ -219,47 +219,50 @@ std::string SelfPath()
     return std::filesystem::read_symlink("/proc/self/exe").string();
 }
 
-void Measure(benchmark::State &state, bool bare)
+// Each iteration runs the bare copy and the tool back to back, so both see the same load of a shared machine;
+// the iteration's time is the tool's.
+void BM_MarventoRechnerAgainstBare(benchmark::State &state)
 {
     const long rows = state.range(0);
     const std::filesystem::path input = ArticleList(rows);
-    const std::filesystem::path output = WorkFolder() / (bare ? "bare.csv" : "ergebnis.csv");
-    const std::vector<std::string> arguments =
-        bare ? std::vector<std::string>{SelfPath(), "--bare", input.string(), output.string()}
-             : std::vector<std::string>{MARVENTO_RECHNER_EXE, input.string(), output.string()};
-    double seconds = 0.0;
-    double cpuSeconds = 0.0;
-    long peak = 0;
+    const std::filesystem::path bareOutput = WorkFolder() / "bare.csv";
+    const std::filesystem::path toolOutput = WorkFolder() / "ergebnis.csv";
+    const std::vector<std::string> bareArguments{SelfPath(), "--bare", input.string(), bareOutput.string()};
+    const std::vector<std::string> toolArguments{MARVENTO_RECHNER_EXE, input.string(), toolOutput.string()};
+    ChildRun bareTotal;
+    ChildRun toolTotal;
+    long barePeak = 0;
+    long toolPeak = 0;
     for (auto _ : state) {
-        const ChildRun run = RunChild(arguments);
-        if (run.status != 0) {
-            state.SkipWithError("the child failed");
+        const ChildRun bare = RunChild(bareArguments);
+        const ChildRun tool = RunChild(toolArguments);
+        if (bare.status != 0 || tool.status != 0) {
+            state.SkipWithError("a child failed");
             return;
         }
-        state.SetIterationTime(run.seconds);
-        seconds += run.seconds;
-        cpuSeconds += run.cpuSeconds;
-        peak = std::max(peak, run.peakKiB);
+        state.SetIterationTime(tool.seconds);
+        bareTotal.seconds += bare.seconds;
+        bareTotal.cpuSeconds += bare.cpuSeconds;
+        toolTotal.seconds += tool.seconds;
+        toolTotal.cpuSeconds += tool.cpuSeconds;
+        barePeak = std::max(barePeak, bare.peakKiB);
+        toolPeak = std::max(toolPeak, tool.peakKiB);
     }
-    state.counters["rows_per_s"] = static_cast<double>(rows) * static_cast<double>(state.iterations()) / seconds;
-    state.counters["cpu_ms"] = 1000.0 * cpuSeconds / static_cast<double>(state.iterations());
-    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
-    state.counters["output_MiB"] = static_cast<double>(std::filesystem::file_size(output)) / (1024.0 * 1024.0);
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["rows_per_s"] = static_cast<double>(rows) * runs / toolTotal.seconds;
+    state.counters["bare_rows_per_s"] = static_cast<double>(rows) * runs / bareTotal.seconds;
+    state.counters["time_vs_bare"] = toolTotal.seconds / bareTotal.seconds;
+    state.counters["cpu_vs_bare"] = toolTotal.cpuSeconds / bareTotal.cpuSeconds;
+    state.counters["peak_MiB"] = static_cast<double>(toolPeak) / 1024.0;
+    state.counters["bare_peak_MiB"] = static_cast<double>(barePeak) / 1024.0;
 }
 
-void BM_BareReadWrite(benchmark::State &state)
-{
-    Measure(state, true);
-}
-
-void BM_MarventoRechner(benchmark::State &state)
-{
-    Measure(state, false);
-}
-
-// Both in one run, so they see the same machine and the same files.
-BENCHMARK(BM_BareReadWrite)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_MarventoRechner)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MarventoRechnerAgainstBare)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 
