@@ -1,5 +1,6 @@
 #include "cli/OutputFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>

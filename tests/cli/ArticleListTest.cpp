@@ -23,7 +23,10 @@
 
 #include <csignal>
 #include <optional>
+
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -558,6 +561,7 @@ TEST_F(ArticleListTest, FilesThatAreNoArticleListEndWithStatusTwoAndLeaveTheOutp
     }
 }
 
+#ifdef Q_OS_UNIX // a symbolic link names the input too
 TEST_F(ArticleListTest, TheInputIsReplacedOnlyOnRequest)
 {
     const QByteArray input = offersCsv(offers(), false);
@@ -581,7 +585,9 @@ TEST_F(ArticleListTest, TheInputIsReplacedOnlyOnRequest)
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("verweis.csv"))).isSymLink());
     EXPECT_EQ(otherFiles({QStringLiteral("liste.csv"), QStringLiteral("verweis.csv")}), QStringList());
 }
+#endif
 
+#ifdef Q_OS_UNIX
 TEST_F(ArticleListTest, AWriteThatFailsLeavesTheOldOutput)
 {
     // Many rows, a file size limit far below the result, and the signal ignored, so writing fails with EFBIG.
@@ -601,6 +607,7 @@ TEST_F(ArticleListTest, AWriteThatFailsLeavesTheOldOutput)
     EXPECT_EQ(readFile(path(QStringLiteral("ergebnis.csv"))), "alter Inhalt\n");
     EXPECT_EQ(otherFiles({QStringLiteral("liste.csv"), QStringLiteral("ergebnis.csv")}), QStringList());
 }
+#endif
 
 TEST_F(ArticleListTest, LossOnlyKeepsTheRowsWithANegativeProfit)
 {
@@ -629,6 +636,7 @@ TEST_F(ArticleListTest, StandardInputAndOutput)
     EXPECT_EQ(piped.out, fromFile.out);
 }
 
+#ifdef Q_OS_UNIX // the copied executable keeps its name without an extension
 TEST_F(ArticleListTest, RedirectionFileAndWindowsEncodingsOfTheMainSettingsFile)
 {
     // A copy of the tool in a folder of its own, with "Pfad.ini" as written on Windows beside it.
@@ -657,6 +665,7 @@ TEST_F(ArticleListTest, RedirectionFileAndWindowsEncodingsOfTheMainSettingsFile)
         EXPECT_EQ(run.out, expected.out);
     }
 }
+#endif
 
 TEST_F(ArticleListTest, CommandLineHelpVersionAndMistakes)
 {
