@@ -1,5 +1,5 @@
 # Fails when a folder below app/ includes a header of app/: the layers point one way,
-# core <- platform/controls <- dialogs/update <- app.
+# core <- platform/controls <- dialogs/update <- app; core <- cli.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.h)
 set(offenders "")
 foreach(source IN LISTS sources)
@@ -10,6 +10,13 @@ foreach(source IN LISTS sources)
     file(STRINGS ${source} includes REGEX "^#include \"app/")
     if(includes)
         list(APPEND offenders "${rel}: ${includes}")
+    endif()
+    # The command-line tools stand on the core alone: no Qt, no window layer.
+    if(rel MATCHES "^cli/")
+        file(STRINGS ${source} upward REGEX "^#include \"(platform|controls|dialogs|update|app)/|^#include <Q")
+        if(upward)
+            list(APPEND offenders "${rel}: ${upward}")
+        endif()
     endif()
     if(rel MATCHES "^(calc|shipping)/")
         file(STRINGS ${source} upward REGEX "^#include \"(platform|controls|dialogs|update|app)/|^#include <Q")

@@ -18,6 +18,7 @@ get_property(MARVENTO_ICON_DIR GLOBAL PROPERTY MARVENTO_ICON_DIR)
 get_property(MARVENTO_ICON_SIZES GLOBAL PROPERTY MARVENTO_ICON_SIZES)
 get_property(MARVENTO_DESKTOP_FILE GLOBAL PROPERTY MARVENTO_DESKTOP_FILE)
 get_property(MARVENTO_METAINFO_FILE GLOBAL PROPERTY MARVENTO_METAINFO_FILE)
+get_property(MARVENTO_MIME_FILE GLOBAL PROPERTY MARVENTO_MIME_FILE)
 get_target_property(MARVENTO_EXE_NAME marvento OUTPUT_NAME)
 
 if(WIN32)
@@ -28,6 +29,10 @@ else()
 endif()
 
 install(TARGETS marvento RUNTIME DESTINATION ${MARVENTO_INSTALL_APPDIR})
+# The article-list tool lies beside the program, so that "Pfad.ini" there applies to both.
+if(TARGET marvento-rechner)
+    install(TARGETS marvento-rechner RUNTIME DESTINATION ${MARVENTO_INSTALL_APPDIR})
+endif()
 install(FILES ${MARVENTO_PORTO_FILE} ${MARVENTO_MANUAL_FILE} DESTINATION ${MARVENTO_INSTALL_APPDIR})
 install(DIRECTORY ${MARVENTO_BIN_DIR}/hilfe DESTINATION ${MARVENTO_INSTALL_APPDIR})
 
@@ -54,9 +59,17 @@ if(UNIX AND NOT APPLE)
     file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging/bin)
     file(CREATE_LINK ${MARVENTO_LINK_TARGET} ${PROJECT_BINARY_DIR}/packaging/bin/marvento SYMBOLIC)
     install(FILES ${PROJECT_BINARY_DIR}/packaging/bin/marvento DESTINATION ${CMAKE_INSTALL_BINDIR})
+    if(TARGET marvento-rechner)
+        file(RELATIVE_PATH MARVENTO_CLI_LINK_TARGET /prefix/${CMAKE_INSTALL_BINDIR}
+            /prefix/${MARVENTO_INSTALL_APPDIR}/marvento-rechner)
+        file(CREATE_LINK ${MARVENTO_CLI_LINK_TARGET} ${PROJECT_BINARY_DIR}/packaging/bin/marvento-rechner SYMBOLIC)
+        install(FILES ${PROJECT_BINARY_DIR}/packaging/bin/marvento-rechner DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endif()
 
     install(FILES ${MARVENTO_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${MARVENTO_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    # The scenario type; dpkg's trigger of shared-mime-info rebuilds the MIME database after installing.
+    install(FILES ${MARVENTO_MIME_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
     foreach(size IN LISTS MARVENTO_ICON_SIZES)
         install(FILES ${MARVENTO_ICON_DIR}/${size}x${size}/apps/${MARVENTO_APP_ID}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)

@@ -4,11 +4,77 @@
 #include "app/FrmMain.h"
 #include "app/Pictures.h"
 #include "platform/Look.h"
+#include "platform/velGlobals.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstdio>
+
+TStartupArguments ParseStartupArguments(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Marvento – Gebühren- und Gewinnrechner für eBay-Verkäufer"));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Zeigt diese Hilfe an."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Zeigt die Version an."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("DATEI.mvs"),
+                                 QStringLiteral("Gespeicherte Einstellungen, die nach dem Start geladen werden."),
+                                 QStringLiteral("[DATEI.mvs]"));
+
+    TStartupArguments result;
+    const QString hint = QStringLiteral("\nMit --help erhalten Sie eine Übersicht der Optionen.\n");
+    if (!parser.parse(arguments)) {
+        result.ExitCode = 2;
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString name = unknown.constFirst();
+            result.Message = QStringLiteral("Marvento: Unbekannte Option „%1%2“.")
+                                 .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name) +
+                             hint;
+        } else {
+            result.Message = QStringLiteral("Marvento: %1").arg(parser.errorText()) + hint;
+        }
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.ExitCode = 0;
+        result.Message = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.ExitCode = 0;
+        result.Message = QStringLiteral("Marvento %1\n").arg(GetVersionInfo(QStringLiteral("ProductVersion")));
+        return result;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        result.ExitCode = 2;
+        result.Message = QStringLiteral("Marvento: Es kann nur eine Einstellungsdatei geöffnet werden.") + hint;
+        return result;
+    }
+    if (!files.isEmpty())
+        result.ScenarioFile = QFileInfo(files.constFirst()).absoluteFilePath();
+    return result;
+}
+
+void ShowMainWindow(TFrmMain &window, const QString &scenarioFile)
+{
+    window.show();
+    if (scenarioFile.isEmpty())
+        return;
+    // Loaded once the window is on screen, so an error message has the window behind it.
+    QMetaObject::invokeMethod(
+        &window, [&window, scenarioFile] { window.OpenSettingsFile(scenarioFile); }, Qt::QueuedConnection);
+}
 
 void ConfigureApplication()
 {
@@ -31,7 +97,14 @@ int RunMarvento(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ConfigureApplication();
+    const TStartupArguments arguments = ParseStartupArguments(QApplication::arguments());
+    if (arguments.ExitCode) {
+        std::fputs(arguments.Message.toLocal8Bit().constData(), *arguments.ExitCode == 0 ? stdout : stderr);
+        return *arguments.ExitCode;
+    }
+
+    // A second start with a file opens a second window; each one writes the main settings file when it closes.
     TFrmMain window;
-    window.show();
+    ShowMainWindow(window, arguments.ScenarioFile);
     return QApplication::exec();
 }

@@ -50,6 +50,9 @@ public:
     void WriteSettings(const QString &AFileName);
     void ReadSettings(const QString &AFileName);
     void WriteIniFile();
+    // Loads a settings file named by the user (the command "Einstellungen laden", a file given at start); a
+    // missing or unreadable file is reported and changes nothing. Returns whether the file was read.
+    bool OpenSettingsFile(const QString &AFileName);
 
     // Moment of the last weekly update check.
     QDateTime DatLastUpdateCheck() const { return FDatLastUpdateCheck; }

@@ -6,14 +6,18 @@
 #include "calc/Categories.h"
 #include "dialogs/FrmInfo.h"
 #include "platform/IniFile.h"
+#include "platform/TaskDialog.h"
 #include "platform/velGlobals.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -356,7 +360,28 @@ void TFrmMain::ActLoadExecute()
         return;
     const QString file = DlgOpenSettings->selectedFiles().constFirst();
     DlgOpenSettings->selectFile(file);
-    ReadSettings(file);
+    OpenSettingsFile(file);
+}
+
+bool TFrmMain::OpenSettingsFile(const QString &AFileName)
+{
+    const QString shown = QDir::toNativeSeparators(AFileName);
+    const QFileInfo info(AFileName);
+    if (!info.exists() || info.isDir()) {
+        TaskDialogs::showError(
+            this, QStringLiteral("Datei nicht gefunden."),
+            QStringLiteral("%1\nÜberprüfen Sie den Dateinamen, und wiederholen Sie den Vorgang.").arg(shown));
+        return false;
+    }
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        TaskDialogs::showError(this, QStringLiteral("Die Datei kann nicht gelesen werden."),
+                               QStringLiteral("%1\n%2").arg(shown, file.errorString()));
+        return false;
+    }
+    file.close();
+    ReadSettings(AFileName);
+    return true;
 }
 
 void TFrmMain::ActSaveExecute()

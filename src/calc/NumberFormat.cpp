@@ -1,6 +1,7 @@
 #include "calc/NumberFormat.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -70,12 +71,15 @@ std::size_t formatFixed2(double value, std::array<char, amountBufferSize> &buffe
 //   since k and 100 are exact and IEEE division rounds to nearest as well.
 constexpr double smallAmountLimit = 0x1p46;
 
-double displayedSmallAmount(double value, double magnitude)
+// The cents that "%.2f" shows for a magnitude below smallAmountLimit.
+std::uint64_t smallAmountCents(double magnitude)
 {
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent); // magnitude = fraction × 2^exponent, 0.5 <= fraction < 1
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    const int shift = 53 - exponent; // magnitude = mantissa × 2^-shift; shift > 7 below the limit
+    // magnitude = mantissa × 2^-shift, read from the bits: a normal number has the hidden leading one.
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biasedExponent = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = biasedExponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int shift = biasedExponent == 0 ? 1074 : 1075 - biasedExponent; // > 7 below the limit
     const std::uint64_t hundredfold = mantissa * 100;
     std::uint64_t cents = 0;
     if (shift < 61) {
@@ -87,9 +91,21 @@ double displayedSmallAmount(double value, double magnitude)
         }
     }
     // with shift >= 61 the hundredfold (below 2^60) is less than half a cent: 0
-    const double shown = static_cast<double>(cents) / 100.0;
+    return cents;
+}
+
+double displayedSmallAmount(double value, double magnitude)
+{
+    const double shown = static_cast<double>(smallAmountCents(magnitude)) / 100.0;
     return value < 0 ? -shown + 0.0 : shown;
 }
+
+// Up to 15 digits the number is read in integers: the digits form an exact integer m < 10^15 < 2^53, the
+// decimals d make the exact power 10^d, and one IEEE division rounds m / 10^d to the nearest double, which is
+// what reading the decimal text gives. Longer numbers go through std::from_chars.
+constexpr std::size_t fastDigitLimit = 15;
+constexpr std::array<double, fastDigitLimit + 1> powersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 } // namespace
 
@@ -126,6 +142,18 @@ std::optional<double> ParseNumber(std::string_view text, std::string_view decima
         return std::nullopt;
     }
 
+    if (integerPart.size() + fractionPart.size() <= fastDigitLimit) {
+        std::uint64_t digits = 0;
+        for (const char c : integerPart) {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        for (const char c : fractionPart) {
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        const double value = static_cast<double>(digits) / powersOfTen[fractionPart.size()];
+        return negative ? -value + 0.0 : value + 0.0;
+    }
+
     // std::from_chars reads the plain form with a point whatever the locale.
     std::string plain;
     plain.reserve(integerPart.size() + fractionPart.size() + 3);
@@ -159,21 +187,47 @@ double ReadNumber(std::string_view text, std::string_view decimalSeparator)
 
 std::string FormatAmount(double value, std::string_view decimalSeparator)
 {
+    std::string text;
+    AppendAmount(text, value, decimalSeparator);
+    return text;
+}
+
+void AppendAmount(std::string &text, double value, std::string_view decimalSeparator)
+{
     if (!std::isfinite(value)) {
-        return {};
+        return;
+    }
+    if (const double magnitude = std::fabs(value); magnitude < smallAmountLimit) {
+        // The same cents as "%.2f" (see smallAmountCents), written out without the general conversion: the
+        // digits are filled in from the right.
+        const std::uint64_t cents = smallAmountCents(magnitude);
+        std::array<char, 24> digits;
+        std::size_t first = digits.size();
+        digits[--first] = static_cast<char>('0' + cents % 10);
+        digits[--first] = static_cast<char>('0' + cents / 10 % 10);
+        const std::size_t decimalsAt = first;
+        std::uint64_t whole = cents / 100;
+        do {
+            digits[--first] = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        if (value < 0 && cents != 0) {
+            digits[--first] = '-';
+        }
+        text.append(digits.data() + first, decimalsAt - first);
+        text.append(decimalSeparator);
+        text.append(digits.data() + decimalsAt, 2);
+        return;
     }
     std::array<char, amountBufferSize> buffer; // filled by std::to_chars
     const std::size_t length = formatFixed2(value, buffer);
     const std::string_view plain(buffer.data(), length);
     const std::size_t point = plain.find('.');
-    std::string text;
-    text.reserve(length + decimalSeparator.size());
     text.append(plain.substr(0, point));
     if (point != std::string_view::npos) {
         text.append(decimalSeparator);
         text.append(plain.substr(point + 1));
     }
-    return text;
 }
 
 double DisplayedValue(double value)

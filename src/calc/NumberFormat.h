@@ -15,6 +15,8 @@ std::optional<double> ParseNumber(std::string_view text, std::string_view decima
 
 // "%.2f" with the given decimal separator: two decimals, leading minus, no grouping.
 std::string FormatAmount(double value, std::string_view decimalSeparator);
+// The same text appended to text (nothing for inf and nan), for writers of many amounts.
+void AppendAmount(std::string &text, double value, std::string_view decimalSeparator);
 
 // The value that FormatAmount(value) shows, read back: the amount rounded to cents the way the display rounds it.
 double DisplayedValue(double value);

@@ -61,6 +61,8 @@ TaskDialogButton showMessageBox(QWidget *parent, const TaskDialogRequest &reques
         box.setText(QStringLiteral("<span style=\"font-size: large; color: #1e3c78;\">%1</span>")
                         .arg(request.instruction.toHtmlEscaped()));
         box.setInformativeText(request.content);
+        if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            informative->setTextFormat(Qt::PlainText);
     }
     // QMessageBox lets its labels open links by themselves and guesses the format of the informative text.
     for (QLabel *label : box.findChildren<QLabel *>()) {

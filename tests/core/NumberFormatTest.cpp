@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -191,6 +194,56 @@ TEST(NumberFormat, DisplayedValueIsTheShownTextReadBack)
          {0x1p46, -0x1p46, std::nextafter(0x1p46, 0.0), std::nextafter(-0x1p46, 0.0), 0x1p46 + 0.25, 0x1p45 + 0.125,
           0x1p45 + 0.375, 0.005, 0.015, 0.025, 5e-324, std::numeric_limits<double>::min(), 4503599627370495.5, 1e300}) {
         expectShownReadBack(value);
+    }
+}
+
+// Reading and showing take shortcuts for the usual amounts; they give what the standard conversions give.
+TEST(NumberFormat, ShortcutsAgreeWithTheStandardConversions)
+{
+    const auto referenceText = [](double value) {
+        std::array<char, 400> buffer;
+        const auto [end, ec] =
+            std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
+        std::string text(buffer.data(), end);
+        if (text.find_first_not_of("-0.") == std::string::npos && text.front() == '-') {
+            text.erase(0, 1);
+        }
+        std::replace(text.begin(), text.end(), '.', ',');
+        return text;
+    };
+    const auto referenceNumber = [](const std::string &digits, const std::string &decimals) {
+        const std::string plain = (digits.empty() ? "0" : digits) + (decimals.empty() ? "" : "." + decimals);
+        double value = 0.0;
+        std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
+        return value;
+    };
+
+    std::mt19937_64 generator(20261213);
+    std::uniform_int_distribution<int> exponents(-40, 47);
+    std::uniform_real_distribution<double> fractions(0.5, 1.0);
+    std::uniform_int_distribution<std::int64_t> eighths(-800000000, 800000000);
+    std::uniform_int_distribution<int> lengths(0, 9);
+    std::uniform_int_distribution<int> digit(0, 9);
+    for (int i = 0; i < 200000; ++i) {
+        const double scaled = std::ldexp(fractions(generator), exponents(generator));
+        for (const double value : {scaled, -scaled, static_cast<double>(eighths(generator)) / 8.0}) {
+            ASSERT_EQ(FormatAmount(value, ","), referenceText(value)) << std::hexfloat << value;
+        }
+
+        std::string digits;
+        std::string decimals;
+        for (int k = lengths(generator); k > 0; --k) {
+            digits.push_back(static_cast<char>('0' + digit(generator)));
+        }
+        for (int k = lengths(generator); k > 0; --k) {
+            decimals.push_back(static_cast<char>('0' + digit(generator)));
+        }
+        if (digits.empty() && decimals.empty()) {
+            continue;
+        }
+        const std::string text = digits + (decimals.empty() ? "" : "," + decimals);
+        ASSERT_EQ(ParseNumber(text, ","), referenceNumber(digits, decimals)) << text;
+        ASSERT_EQ(ParseNumber("-" + text, ","), -referenceNumber(digits, decimals) + 0.0) << text;
     }
 }
 
