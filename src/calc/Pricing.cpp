@@ -305,11 +305,15 @@ private:
 
 std::string groupedThousands(std::int32_t value)
 {
-    std::string digits = std::to_string(value < 0 ? -static_cast<std::int64_t>(value) : value);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-        digits.insert(static_cast<std::size_t>(i), ".");
+    const std::string digits = std::to_string(value < 0 ? -static_cast<std::int64_t>(value) : value);
+    // Built front to back: inserting into the string trips GCC 12's false -Wrestrict warning at -O3.
+    std::string text = value < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += '.';
+        text += digits[i];
     }
-    return value < 0 ? "-" + digits : digits;
+    return text;
 }
 
 std::string millimetresAsCentimetres(std::int32_t value)

@@ -83,7 +83,9 @@ bool TAtomicOutputFile::Open(const std::string &target)
     }
     m_target = fromPath(path);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const std::string base = "." + fromPath(path.filename()) + ".";
+    std::string base = ".";
+    base += fromPath(path.filename());
+    base += '.';
 #ifdef _WIN32
     std::random_device random;
     for (int attempt = 0; attempt < 100 && m_descriptor < 0; ++attempt) {
