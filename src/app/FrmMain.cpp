@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -37,10 +38,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -218,7 +221,7 @@ void TFrmMain::FormCreate()
     m_frmInfo = std::make_unique<TFrmInfo>(m_mainIniFileName);
     m_frmInfo->SetVersionText(GetVersionInfo(QStringLiteral("ProductVersion")));
     setWindowTitle(windowTitle().replace(QStringLiteral("%s"), m_frmInfo->ProductName()));
-    createFileDialogs();
+    // The file dialogs start in the settings file's folder; they are created when first used (settingsFileDialog).
     fillCategories();
     ReadSettings(m_mainIniFileName);
     ShowSellerSummary();
@@ -226,25 +229,57 @@ void TFrmMain::FormCreate()
     RadBriefClick();
 }
 
-void TFrmMain::createFileDialogs()
+QFileDialog *TFrmMain::openSettingsDialog()
 {
-    const QString folder = QFileInfo(m_mainIniFileName).absolutePath();
-    const QString filter = QStringLiteral("Marvento-Einstellungen (*.mvs);;Alle (*.*)");
-    DlgOpenSettings = new QFileDialog(this, QStringLiteral("Einstellungen laden"), folder, filter);
-    DlgOpenSettings->setObjectName(QStringLiteral("DlgOpenSettings"));
-    DlgOpenSettings->setAcceptMode(QFileDialog::AcceptOpen);
-    DlgOpenSettings->setFileMode(QFileDialog::ExistingFile);
-    DlgOpenSettings->setDefaultSuffix(QStringLiteral("mvs"));
-    DlgOpenSettings->setOption(QFileDialog::ReadOnly, false);
-    DlgSaveSettings = new QFileDialog(this, QStringLiteral("Einstellungen speichern"), folder, filter);
-    DlgSaveSettings->setObjectName(QStringLiteral("DlgSaveSettings"));
-    DlgSaveSettings->setAcceptMode(QFileDialog::AcceptSave);
-    DlgSaveSettings->setFileMode(QFileDialog::AnyFile);
-    DlgSaveSettings->setDefaultSuffix(QStringLiteral("mvs"));
-    DlgSaveSettings->setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!DlgOpenSettings) {
+        DlgOpenSettings = createSettingsFileDialog(QStringLiteral("Einstellungen laden"));
+        DlgOpenSettings->setObjectName(QStringLiteral("DlgOpenSettings"));
+        DlgOpenSettings->setAcceptMode(QFileDialog::AcceptOpen);
+        DlgOpenSettings->setFileMode(QFileDialog::ExistingFile);
+        DlgOpenSettings->setOption(QFileDialog::ReadOnly, false);
+    }
+    return DlgOpenSettings;
 }
 
-TFrmMain::~TFrmMain() = default;
+QFileDialog *TFrmMain::saveSettingsDialog()
+{
+    if (!DlgSaveSettings) {
+        DlgSaveSettings = createSettingsFileDialog(QStringLiteral("Einstellungen speichern"));
+        DlgSaveSettings->setObjectName(QStringLiteral("DlgSaveSettings"));
+        DlgSaveSettings->setAcceptMode(QFileDialog::AcceptSave);
+        DlgSaveSettings->setFileMode(QFileDialog::AnyFile);
+        DlgSaveSettings->setOption(QFileDialog::DontConfirmOverwrite, false);
+    }
+    return DlgSaveSettings;
+}
+
+QFileDialog *TFrmMain::createSettingsFileDialog(const QString &ATitle)
+{
+    // Qt's dialogs read and write their state (last folder, history, view) through QSettings in the user's
+    // configuration folder. Point that at a private folder of this run, before the first dialog reads it.
+    if (!m_fileDialogStateDir) {
+        m_fileDialogStateDir = std::make_unique<QTemporaryDir>(
+            QDir(QDir::tempPath()).filePath(QCoreApplication::applicationName() + QStringLiteral("-XXXXXX")));
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, m_fileDialogStateDir->path());
+    }
+    const QString folder = QFileInfo(m_mainIniFileName).absolutePath();
+    auto *dialog = new QFileDialog(this, ATitle, folder, QStringLiteral("Marvento-Einstellungen (*.mvs);;Alle (*.*)"));
+    dialog->setDefaultSuffix(QStringLiteral("mvs"));
+    // Return in the name field accepts the dialog while the name's completion list may still be open (the list
+    // closes by itself only once the field has lost the focus). Left over the main window, it would take the
+    // next click: the lists close with the dialog.
+    for (QCompleter *completer : dialog->findChildren<QCompleter *>())
+        connect(dialog, &QDialog::finished, completer->popup(), &QWidget::hide);
+    return dialog;
+}
+
+TFrmMain::~TFrmMain()
+{
+    // The dialogs save their state when destroyed: into the private folder, before it is removed.
+    delete DlgOpenSettings;
+    delete DlgSaveSettings;
+}
 
 void TFrmMain::createActions()
 {

@@ -23,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTemporaryDir;
 class QToolButton;
 class IniWriteError;
 class TFrmInfo;
@@ -99,7 +100,11 @@ protected:
 private:
     void FormCreate();
     void createActions();
-    void createFileDialogs();
+    // The file dialogs of "Einstellungen laden" and "Einstellungen speichern", each created when its command is
+    // first used and kept for the rest of the run.
+    QFileDialog *openSettingsDialog();
+    QFileDialog *saveSettingsDialog();
+    QFileDialog *createSettingsFileDialog(const QString &ATitle);
     void showWriteError(const IniWriteError &error);
     void createCommandStrip();
     QGroupBox *createSellerGroup();
@@ -148,6 +153,9 @@ private:
     bool m_shownOnce = false;
     QFileDialog *DlgOpenSettings = nullptr;
     QFileDialog *DlgSaveSettings = nullptr;
+    // Where Qt's file dialogs keep their own state during the run (removed with the window): the program leaves
+    // no files besides its own.
+    std::unique_ptr<QTemporaryDir> m_fileDialogStateDir;
     int m_recalculationCount = 0;
     int m_imageListSize = 16;
     // The settings dialog is a window of its own, not a child: its controls never mix with this window's.
