@@ -125,7 +125,8 @@ int main(int argc, char **argv)
     const double marventoMs = median(marventoSeries.ms);
     const double marventoMb = median(marventoSeries.mb);
     const char *platform = std::getenv("QT_QPA_PLATFORM");
-    std::printf("platform: %s, %d alternating runs each, medians\n", platform ? platform : "default", runs);
+    std::printf("platform: %s, %d alternating runs each, medians\n", platform ? platform : "Qt's default (display set)",
+                runs);
     std::printf("%-24s %16s %14s\n", "", "first paint (ms)", "peak RSS (MB)");
     std::printf("%-24s %16.1f %14.1f\n", "plain window, 60 widgets", plainMs, plainMb);
     std::printf("%-24s %16.1f %14.1f\n", "Marvento", marventoMs, marventoMb);

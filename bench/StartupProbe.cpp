@@ -6,12 +6,17 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 #include <time.h>
@@ -49,12 +54,50 @@ long long processStartNs()
     return clockNs(CLOCK_MONOTONIC) - (clockNs(CLOCK_BOOTTIME) - startSinceBootNs);
 }
 
+// With STARTUP_PROBE_MAPS set, the resident memory per mapped file (and anonymous memory) goes to stderr.
+void printResidentMappings()
+{
+    std::ifstream smaps("/proc/self/smaps");
+    std::map<std::string, long> residentKb;
+    std::string line;
+    std::string current;
+    while (std::getline(smaps, line)) {
+        long kb = 0;
+        if (std::sscanf(line.c_str(), "Rss: %ld kB", &kb) == 1) {
+            residentKb[current] += kb;
+        } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                   line.find('-') < line.find(' ')) {
+            // "start-end perms offset dev inode [path]": the path, if any, begins at the sixth field.
+            std::istringstream fields(line);
+            std::string skip;
+            for (int i = 0; i < 5; ++i)
+                fields >> skip;
+            current.clear();
+            std::getline(fields >> std::ws, current);
+            if (current.empty())
+                current = "[anonymous]";
+        }
+    }
+    std::vector<std::pair<long, std::string>> sorted;
+    for (const auto &[name, kb] : residentKb)
+        sorted.emplace_back(kb, name);
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (const auto &[kb, name] : sorted)
+        if (kb >= 100)
+            std::fprintf(stderr, "%8ld kB  %s\n", kb, name.c_str());
+}
+
+QSize g_windowSize;
+
 void report()
 {
+    if (std::getenv("STARTUP_PROBE_MAPS"))
+        printResidentMappings();
     const double ms = static_cast<double>(clockNs(CLOCK_MONOTONIC) - g_startNs) / 1e6;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("first_paint_ms=%.2f peak_rss_kb=%ld\n", ms, usage.ru_maxrss);
+    std::printf("first_paint_ms=%.2f peak_rss_kb=%ld window=%dx%d\n", ms, usage.ru_maxrss, g_windowSize.width(),
+                g_windowSize.height());
     std::fflush(stdout);
     if (!g_configDir.empty())
         QDir(QString::fromStdString(g_configDir)).removeRecursively();
@@ -74,6 +117,7 @@ protected:
             const auto *widget = static_cast<QWidget *>(watched);
             if (widget->isWindow() && widget->isVisible()) {
                 m_seen = true;
+                g_windowSize = widget->size();
                 // The whole window is painted and flushed within this event; report once it is done.
                 QMetaObject::invokeMethod(this, &report, Qt::QueuedConnection);
             }

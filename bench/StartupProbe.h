@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared by the two start-up probes (the plain window and Marvento): each quits at its first paint and prints
-// one line "first_paint_ms=<ms since process start> peak_rss_kb=<peak resident memory>".
+// one line "first_paint_ms=<ms since process start> peak_rss_kb=<peak resident memory> window=<width>x<height>".
 //
 // Process start: the driver (startup_bench) puts its CLOCK_MONOTONIC reading taken right before spawning the
 // probe into STARTUP_PROBE_SPAWNED_NS, so dynamic loading counts too. Started by hand, the probe takes the

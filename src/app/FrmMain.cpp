@@ -1163,10 +1163,12 @@ void TFrmMain::UpdateImageLists(int ADpi)
         const QScreen *current = screen() ? screen() : QGuiApplication::primaryScreen();
         ADpi = current ? qRound(96.0 * current->devicePixelRatio()) : 96;
     }
-    if (m_img16.isEmpty()) {
+    // Each picture set is drawn when a density first needs it.
+    m_imageListSize = ADpi >= 144 ? 24 : 16;
+    if (m_imageListSize == 16 && m_img16.isEmpty())
         m_img16 = Pictures::imageList(16);
+    if (m_imageListSize == 24 && m_img24.isEmpty())
         m_img24 = Pictures::imageList(24);
-    }
     if (ADpi > 0) {
         // Drawn for this density: the pictures keep their own pixel size instead of being rescaled.
         const qreal ratio = ADpi / 96.0;
@@ -1175,7 +1177,6 @@ void TFrmMain::UpdateImageLists(int ADpi)
         for (QPixmap &pixmap : m_img24)
             pixmap.setDevicePixelRatio(ratio);
     }
-    m_imageListSize = ADpi >= 144 ? 24 : 16;
     const QList<QPixmap> &list = m_imageListSize == 24 ? m_img24 : m_img16;
     const QList<QAction *> order{ActHelp, ActCheckUpdate, ActInfo,         ActPorto,         ActSave,
                                  ActLoad, ActOptions,     ActCategoryMisc, ActSellerOptions, ActShowPDF};
