@@ -221,7 +221,7 @@ void TFrmMain::FormCreate()
     m_frmInfo = std::make_unique<TFrmInfo>(m_mainIniFileName);
     m_frmInfo->SetVersionText(GetVersionInfo(QStringLiteral("ProductVersion")));
     setWindowTitle(windowTitle().replace(QStringLiteral("%s"), m_frmInfo->ProductName()));
-    // The file dialogs start in the settings file's folder; they are created when first used (settingsFileDialog).
+    // The file dialogs start in the settings file's folder; each is created when its command is first used.
     fillCategories();
     ReadSettings(m_mainIniFileName);
     ShowSellerSummary();
@@ -260,8 +260,10 @@ QFileDialog *TFrmMain::createSettingsFileDialog(const QString &ATitle)
     if (!m_fileDialogStateDir) {
         m_fileDialogStateDir = std::make_unique<QTemporaryDir>(
             QDir(QDir::tempPath()).filePath(QCoreApplication::applicationName() + QStringLiteral("-XXXXXX")));
-        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
-            QSettings::setPath(format, QSettings::UserScope, m_fileDialogStateDir->path());
+        if (m_fileDialogStateDir->isValid()) {
+            for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+                QSettings::setPath(format, QSettings::UserScope, m_fileDialogStateDir->path());
+        }
     }
     const QString folder = QFileInfo(m_mainIniFileName).absolutePath();
     auto *dialog = new QFileDialog(this, ATitle, folder, QStringLiteral("Marvento-Einstellungen (*.mvs);;Alle (*.*)"));
