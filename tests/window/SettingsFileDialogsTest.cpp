@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -144,13 +145,13 @@ TEST_F(SettingsFileDialogsTest, ClickAfterTypedNameReachesTheWindow)
                 // The overwrite question is a message box of the file dialog: confirm it once it is up.
                 auto *confirm = new QTimer;
                 confirm->setInterval(10);
-                QObject::connect(confirm, &QTimer::timeout, confirm, [confirm, &dialog] {
-                    QWidget *modal = QApplication::activeModalWidget();
-                    if (!modal || modal == &dialog)
+                QObject::connect(confirm, &QTimer::timeout, confirm, [confirm] {
+                    auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                    if (!question || !question->isVisible())
                         return;
                     confirm->stop();
                     confirm->deleteLater();
-                    QTest::keyClick(modal, Qt::Key_Y, Qt::AltModifier);
+                    QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
                 });
                 confirm->start();
             }
