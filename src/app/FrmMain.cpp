@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -38,11 +39,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSettings>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -259,7 +262,7 @@ void TFrmMain::FormCreate()
     m_frmInfo = std::make_unique<TFrmInfo>(m_mainIniFileName);
     m_frmInfo->SetVersionText(GetVersionInfo(QStringLiteral("ProductVersion")));
     setWindowTitle(windowTitle().replace(QStringLiteral("%s"), m_frmInfo->ProductName()));
-    createFileDialogs();
+    // The file dialogs start in the settings file's folder; each is created when its command is first used.
     fillCategories();
     ReadSettings(m_mainIniFileName);
     ShowSellerSummary();
@@ -267,25 +270,59 @@ void TFrmMain::FormCreate()
     RadBriefClick();
 }
 
-void TFrmMain::createFileDialogs()
+QFileDialog *TFrmMain::openSettingsDialog()
 {
-    const QString folder = QFileInfo(m_mainIniFileName).absolutePath();
-    const QString filter = QStringLiteral("Marvento-Einstellungen (*.mvs);;Alle (*.*)");
-    DlgOpenSettings = new QFileDialog(this, QStringLiteral("Einstellungen laden"), folder, filter);
-    DlgOpenSettings->setObjectName(QStringLiteral("DlgOpenSettings"));
-    DlgOpenSettings->setAcceptMode(QFileDialog::AcceptOpen);
-    DlgOpenSettings->setFileMode(QFileDialog::ExistingFile);
-    DlgOpenSettings->setDefaultSuffix(QStringLiteral("mvs"));
-    DlgOpenSettings->setOption(QFileDialog::ReadOnly, false);
-    DlgSaveSettings = new QFileDialog(this, QStringLiteral("Einstellungen speichern"), folder, filter);
-    DlgSaveSettings->setObjectName(QStringLiteral("DlgSaveSettings"));
-    DlgSaveSettings->setAcceptMode(QFileDialog::AcceptSave);
-    DlgSaveSettings->setFileMode(QFileDialog::AnyFile);
-    DlgSaveSettings->setDefaultSuffix(QStringLiteral("mvs"));
-    DlgSaveSettings->setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!DlgOpenSettings) {
+        DlgOpenSettings = createSettingsFileDialog(QStringLiteral("Einstellungen laden"));
+        DlgOpenSettings->setObjectName(QStringLiteral("DlgOpenSettings"));
+        DlgOpenSettings->setAcceptMode(QFileDialog::AcceptOpen);
+        DlgOpenSettings->setFileMode(QFileDialog::ExistingFile);
+        DlgOpenSettings->setOption(QFileDialog::ReadOnly, false);
+    }
+    return DlgOpenSettings;
 }
 
-TFrmMain::~TFrmMain() = default;
+QFileDialog *TFrmMain::saveSettingsDialog()
+{
+    if (!DlgSaveSettings) {
+        DlgSaveSettings = createSettingsFileDialog(QStringLiteral("Einstellungen speichern"));
+        DlgSaveSettings->setObjectName(QStringLiteral("DlgSaveSettings"));
+        DlgSaveSettings->setAcceptMode(QFileDialog::AcceptSave);
+        DlgSaveSettings->setFileMode(QFileDialog::AnyFile);
+        DlgSaveSettings->setOption(QFileDialog::DontConfirmOverwrite, false);
+    }
+    return DlgSaveSettings;
+}
+
+QFileDialog *TFrmMain::createSettingsFileDialog(const QString &ATitle)
+{
+    // Qt's dialogs read and write their state (last folder, history, view) through QSettings in the user's
+    // configuration folder. Point that at a private folder of this run, before the first dialog reads it.
+    if (!m_fileDialogStateDir) {
+        m_fileDialogStateDir = std::make_unique<QTemporaryDir>(
+            QDir(QDir::tempPath()).filePath(QCoreApplication::applicationName() + QStringLiteral("-XXXXXX")));
+        if (m_fileDialogStateDir->isValid()) {
+            for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+                QSettings::setPath(format, QSettings::UserScope, m_fileDialogStateDir->path());
+        }
+    }
+    const QString folder = QFileInfo(m_mainIniFileName).absolutePath();
+    auto *dialog = new QFileDialog(this, ATitle, folder, QStringLiteral("Marvento-Einstellungen (*.mvs);;Alle (*.*)"));
+    dialog->setDefaultSuffix(QStringLiteral("mvs"));
+    // Return in the name field accepts the dialog while the name's completion list may still be open (the list
+    // closes by itself only once the field has lost the focus). Left over the main window, it would take the
+    // next click: the lists close with the dialog.
+    for (QCompleter *completer : dialog->findChildren<QCompleter *>())
+        connect(dialog, &QDialog::finished, completer->popup(), &QWidget::hide);
+    return dialog;
+}
+
+TFrmMain::~TFrmMain()
+{
+    // The dialogs save their state when destroyed: into the private folder, before it is removed.
+    delete DlgOpenSettings;
+    delete DlgSaveSettings;
+}
 
 void TFrmMain::createActions()
 {
@@ -1275,10 +1312,12 @@ void TFrmMain::UpdateImageLists(int ADpi)
         const QScreen *current = screen() ? screen() : QGuiApplication::primaryScreen();
         ADpi = current ? qRound(96.0 * current->devicePixelRatio()) : 96;
     }
-    if (m_img16.isEmpty()) {
+    // Each picture set is drawn when a density first needs it.
+    m_imageListSize = ADpi >= 144 ? 24 : 16;
+    if (m_imageListSize == 16 && m_img16.isEmpty())
         m_img16 = Pictures::imageList(16);
+    if (m_imageListSize == 24 && m_img24.isEmpty())
         m_img24 = Pictures::imageList(24);
-    }
     if (ADpi > 0) {
         // Drawn for this density: the pictures keep their own pixel size instead of being rescaled.
         const qreal ratio = ADpi / 96.0;
@@ -1287,7 +1326,6 @@ void TFrmMain::UpdateImageLists(int ADpi)
         for (QPixmap &pixmap : m_img24)
             pixmap.setDevicePixelRatio(ratio);
     }
-    m_imageListSize = ADpi >= 144 ? 24 : 16;
     const QList<QPixmap> &list = m_imageListSize == 24 ? m_img24 : m_img16;
     const QList<QAction *> order{ActHelp,    ActCheckUpdate,  ActInfo,          ActPorto,   ActSave,        ActLoad,
                                  ActOptions, ActCategoryMisc, ActSellerOptions, ActShowPDF, ActPreisrechner};

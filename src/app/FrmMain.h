@@ -23,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTemporaryDir;
 class QToolButton;
 class IniWriteError;
 class TFrmInfo;
@@ -112,7 +113,11 @@ protected:
 private:
     void FormCreate();
     void createActions();
-    void createFileDialogs();
+    // The file dialogs of "Einstellungen laden" and "Einstellungen speichern", each created when its command is
+    // first used and kept for the rest of the run.
+    QFileDialog *openSettingsDialog();
+    QFileDialog *saveSettingsDialog();
+    QFileDialog *createSettingsFileDialog(const QString &ATitle);
     void showWriteError(const IniWriteError &error);
     void createCommandStrip();
     QGroupBox *createSellerGroup();
@@ -162,6 +167,9 @@ private:
     bool m_shownOnce = false;
     QFileDialog *DlgOpenSettings = nullptr;
     QFileDialog *DlgSaveSettings = nullptr;
+    // Where Qt's file dialogs keep their own state during the run (removed with the window): the program leaves
+    // no files besides its own.
+    std::unique_ptr<QTemporaryDir> m_fileDialogStateDir;
     int m_recalculationCount = 0;
     int m_imageListSize = 16;
     int m_resultCharsAtFullSize = 0;

@@ -356,10 +356,11 @@ void TFrmMain::WriteIniFile()
 
 void TFrmMain::ActLoadExecute()
 {
-    if (DlgOpenSettings->exec() != QDialog::Accepted || DlgOpenSettings->selectedFiles().isEmpty())
+    QFileDialog *dialog = openSettingsDialog();
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    const QString file = DlgOpenSettings->selectedFiles().constFirst();
-    DlgOpenSettings->selectFile(file);
+    const QString file = dialog->selectedFiles().constFirst();
+    dialog->selectFile(file);
     OpenSettingsFile(file);
 }
 
@@ -386,10 +387,11 @@ bool TFrmMain::OpenSettingsFile(const QString &AFileName)
 
 void TFrmMain::ActSaveExecute()
 {
-    if (DlgSaveSettings->exec() != QDialog::Accepted || DlgSaveSettings->selectedFiles().isEmpty())
+    QFileDialog *dialog = saveSettingsDialog();
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    const QString file = DlgSaveSettings->selectedFiles().constFirst();
-    DlgSaveSettings->selectFile(file);
+    const QString file = dialog->selectedFiles().constFirst();
+    dialog->selectFile(file);
     try {
         WriteSettings(file);
     } catch (const IniWriteError &error) {

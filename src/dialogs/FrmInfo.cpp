@@ -127,16 +127,24 @@ TFrmInfo::~TFrmInfo() = default;
 
 void TFrmInfo::FormCreate(const QString &AMainIniFileName)
 {
-    m_ui->ImgApp->setPixmap(
-        QIcon(QString::fromLatin1(AppIconResource)).pixmap(QSize(AppIconSize, AppIconSize), devicePixelRatioF()));
+    // The two pictures are drawn when the dialog is first shown (ShowPictures): the dialog lives from the
+    // program's start, but most runs never open it.
     m_ui->LblEMail->setText(QStringLiteral(MARVENTO_SUPPORT_MAIL));
-    RenderLogo();
 
     ShowPath(m_ui->LblPathInst, AppendBackslash(QDir::toNativeSeparators(QCoreApplication::applicationDirPath())));
     const QString dataFolder = AMainIniFileName.isEmpty() ? QString() : QFileInfo(AMainIniFileName).absolutePath();
     ShowPath(m_ui->LblPathData, AppendBackslash(QDir::toNativeSeparators(dataFolder)));
 
     m_ui->LblTechnicalVersions->setText(TechnicalVersionsText());
+}
+
+void TFrmInfo::ShowPictures()
+{
+    if (!m_ui->ImgApp->pixmap().isNull())
+        return;
+    m_ui->ImgApp->setPixmap(
+        QIcon(QString::fromLatin1(AppIconResource)).pixmap(QSize(AppIconSize, AppIconSize), devicePixelRatioF()));
+    RenderLogo();
 }
 
 void TFrmInfo::RenderLogo()
@@ -356,6 +364,7 @@ void TFrmInfo::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    ShowPictures();
     CenterOnScreen();
     FormShow();
 }

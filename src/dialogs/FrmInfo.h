@@ -78,6 +78,7 @@ private:
     void FormShow();
     void ShowPath(TUrlLbl *ALabel, const QString &APath);
     void UpdatePathCaptions();
+    void ShowPictures();
     void RenderLogo();
     void CenterOnScreen();
     QList<QComboBox *> UStSatzBoxes() const;

@@ -1,0 +1,11 @@
+# Start-up against the plain-window yardstick: two probes and the driver that runs them alternately.
+if(MARVENTO_BUILD_UI AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    find_package(Qt6 REQUIRED COMPONENTS Widgets)
+    add_executable(startup_plain_window StartupPlainWindow.cpp StartupProbe.cpp)
+    target_link_libraries(startup_plain_window PRIVATE marvento_options Qt6::Widgets)
+    add_executable(startup_marvento StartupMarvento.cpp StartupProbe.cpp)
+    target_link_libraries(startup_marvento PRIVATE marvento_options marvento_ui)
+    add_executable(startup_bench StartupBench.cpp)
+    target_link_libraries(startup_bench PRIVATE marvento_options)
+    add_dependencies(startup_bench startup_plain_window startup_marvento)
+endif()
