@@ -5,6 +5,7 @@
 #include "app/Pictures.h"
 #include "calc/Categories.h"
 #include "calc/NumberFormat.h"
+#include "controls/FloatSpinEdit.h"
 #include "controls/UrlLbl.h"
 #include "dialogs/FrmInfo.h"
 #include "platform/Help.h"
@@ -605,10 +606,10 @@ QGroupBox *TFrmMain::createOptionsGroup()
         grid->addWidget(checkBox, row++, 0, 1, 3);
     grid->addWidget(ChkAnzeigeStandard, row, 0);
 
-    EdtAnzeigeStandard = new QDoubleSpinBox(box);
+    // Keeps every decimal of a stored rate (7,555 stays 7,555) and shows at least two.
+    EdtAnzeigeStandard = new TFloatSpinEdit(box);
     EdtAnzeigeStandard->setObjectName(QStringLiteral("EdtAnzeigeStandard"));
     EdtAnzeigeStandard->setRange(1.0, 100.0);
-    EdtAnzeigeStandard->setDecimals(2);
     EdtAnzeigeStandard->setSingleStep(1.0);
     EdtAnzeigeStandard->setValue(100.0);
     EdtAnzeigeStandard->setFixedWidth(FieldWidth);

@@ -588,6 +588,30 @@ TEST_F(WindowSettingsTest, StoredGrowthAndVatTextsKeepTheirValuesAndDiscounts)
         EXPECT_TRUE(written.contains(line)) << line;
 }
 
+TEST_F(WindowSettingsTest, StoredAdRateKeepsEveryDecimal)
+{
+    writeAll(m_main, "[FrmMain]\n"
+                     "RadFestpreis=1\n"
+                     "EdtSofortKaufen=1000\n"
+                     "ChkAnzeigeStandard=1\n"
+                     "EdtAnzeigeStandard=7,555\n");
+    QString feesWithStoredRate;
+    {
+        auto window = openWindow();
+        EXPECT_EQ(child<QDoubleSpinBox>(window.get(), "EdtAnzeigeStandard")->text(), u"7,555");
+        feesWithStoredRate = child<QLineEdit>(window.get(), "EdtSummeGebuehren")->text();
+        window->show();
+        window->close();
+    }
+    EXPECT_TRUE(readAll(m_main).contains("\nEdtAnzeigeStandard=7,555\n"));
+
+    // The fee follows the stored rate, not one rounded to two decimals.
+    writeAll(m_main, "[FrmMain]\nRadFestpreis=1\nEdtSofortKaufen=1000\nChkAnzeigeStandard=1\n"
+                     "EdtAnzeigeStandard=7,56\n");
+    auto rounded = openWindow();
+    EXPECT_NE(child<QLineEdit>(rounded.get(), "EdtSummeGebuehren")->text(), feesWithStoredRate);
+}
+
 TEST_F(WindowSettingsTest, WindowsFileStaysInItsCodePage)
 {
     // Written by the Windows program: code page 1252, with umlauts in a comment and in an unknown key.
