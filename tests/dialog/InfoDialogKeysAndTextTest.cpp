@@ -16,23 +16,6 @@
 
 namespace {
 
-struct Key
-{
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-    QString text;
-};
-
-void press(QWidget *widget, const Key &key)
-{
-    QTest::sendKeyEvent(QTest::Click, widget, key.key, key.text, key.modifiers);
-}
-
-QString control(char16_t code)
-{
-    return QString(QChar(code));
-}
-
 const char *const VatBoxNames[] = {"CbxUStSatzEinkaufVersandEbay", "CbxUStSatzEinkaufVersandDP",
                                    "CbxUStSatzEinkaufVersandDHL",  "CbxUStSatzEinkaufVersandHermes",
                                    "CbxUStSatzVerkaufArtikel",     "CbxUStSatzVerkaufVersand"};

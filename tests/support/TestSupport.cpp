@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <QTest>
+
 #ifndef Q_OS_WIN
 #include <csignal>
 #include <grp.h>
@@ -134,3 +136,13 @@ bool CanRunUnprivileged()
     return id && *id != "0";
 }
 #endif
+
+void press(QWidget *widget, const Key &key)
+{
+    QTest::sendKeyEvent(QTest::Click, widget, key.key, key.text, key.modifiers);
+}
+
+QString control(char16_t code)
+{
+    return QString(QChar(code));
+}

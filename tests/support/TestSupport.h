@@ -4,6 +4,7 @@
 #include "platform/TaskDialog.h"
 
 #include <QList>
+#include <QString>
 #include <QUrl>
 
 #include <deque>
@@ -76,3 +77,20 @@ void KillChild(int processId);
 // True when a child with `unprivileged` set is subject to permissions (false where privileges cannot be dropped).
 bool CanRunUnprivileged();
 #endif
+
+class QWidget;
+
+// One key as a platform delivers it. The text matters: X11 and Windows send Delete with the control character
+// 127 and Ctrl+letter with the letter's control code, while QTest's own clicks send empty text or the letter.
+struct Key
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+// Presses and releases the key on the widget, with the text the key carries.
+void press(QWidget *widget, const Key &key);
+
+// The one-character text of a control code (1 for Ctrl+A, 127 for Delete).
+QString control(char16_t code);

@@ -15,25 +15,6 @@
 
 namespace {
 
-// One key as a platform delivers it. The text matters: X11 and Windows send Delete with the control character
-// 127 and Ctrl+letter with the letter's control code, while QTest's own clicks send empty text or the letter.
-struct Key
-{
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
-    QString text;
-};
-
-void press(QWidget *widget, const Key &key)
-{
-    QTest::sendKeyEvent(QTest::Click, widget, key.key, key.text, key.modifiers);
-}
-
-QString control(char16_t code)
-{
-    return QString(QChar(code));
-}
-
 const Key Home{Qt::Key_Home, Qt::NoModifier, QString()};
 const Key End{Qt::Key_End, Qt::NoModifier, QString()};
 const Key Left{Qt::Key_Left, Qt::NoModifier, QString()};
