@@ -260,15 +260,30 @@ void TFrmMain::FormCreate()
     // The settings dialog shows the data folder, so the settings file's location comes first.
     if (m_mainIniFileName.isEmpty())
         m_mainIniFileName = LocateMainIniFile();
-    m_frmInfo = std::make_unique<TFrmInfo>(m_mainIniFileName);
-    m_frmInfo->SetVersionText(GetVersionInfo(QStringLiteral("ProductVersion")));
-    setWindowTitle(windowTitle().replace(QStringLiteral("%s"), m_frmInfo->ProductName()));
+    // The settings dialog itself is built when first opened; its values are kept in m_infoSettings until then.
+    setWindowTitle(windowTitle().replace(QStringLiteral("%s"), TFrmInfo::ProductNameText()));
     // The file dialogs start in the settings file's folder; each is created when its command is first used.
     fillCategories();
     ReadSettings(m_mainIniFileName);
     ShowSellerSummary();
     ApplyTouchMode();
     RadBriefClick();
+}
+
+TFrmInfo *TFrmMain::FrmInfo()
+{
+    if (!m_frmInfo) {
+        m_frmInfo = std::make_unique<TFrmInfo>(m_mainIniFileName);
+        m_frmInfo->SetVersionText(GetVersionInfo(QStringLiteral("ProductVersion")));
+        m_frmInfo->SetSettings(m_infoSettings);
+        Look::setTouchMode(m_frmInfo.get(), Look::isTouchMode(this));
+    }
+    return m_frmInfo.get();
+}
+
+TInfoSettings TFrmMain::InfoSettings() const
+{
+    return m_frmInfo ? m_frmInfo->Settings() : m_infoSettings;
 }
 
 QFileDialog *TFrmMain::openSettingsDialog()
@@ -910,7 +925,7 @@ void TFrmMain::EdtStartChange()
     CalculationLock lock(*this);
     UpdateInputControls();
     const TCalcInput input = ReadCalcInput();
-    const TSellerProfile profile = m_frmInfo->SellerProfile();
+    const TSellerProfile profile = m_frmInfo ? m_frmInfo->SellerProfile() : InfoSellerProfile(m_infoSettings);
     const TCalcResult result = Calculate(input, profile);
     ShowCalcResult(result);
     ++m_recalculationCount;
@@ -929,7 +944,7 @@ void TFrmMain::UpdateInputControls()
     const bool festpreis = RadFestpreis->isChecked();
     EdtStart->setEnabled(!festpreis);
     EdtEnd->setEnabled(!festpreis);
-    CbxLaufzeit->setEnabled(m_frmInfo->ShopType() > stNone);
+    CbxLaufzeit->setEnabled((m_frmInfo ? m_frmInfo->ShopType() : InfoShopType(m_infoSettings)) > stNone);
     if (festpreis) {
         EdtStart->clear();
         EdtEnd->setText(EdtSofortKaufen->text());
@@ -1166,14 +1181,15 @@ void TFrmMain::LblUrlClick()
 
 void TFrmMain::ActInfoExecute(QAction *sender)
 {
+    TFrmInfo *dialog = FrmInfo();
     if (sender == ActInfo)
-        m_frmInfo->ShowPage(m_frmInfo->TabInfo());
+        dialog->ShowPage(dialog->TabInfo());
     else if (sender == ActSellerOptions)
-        m_frmInfo->ShowPage(m_frmInfo->TabSellerOptions());
-    else if (sender == ActOptions && m_frmInfo->PageControl()->currentWidget() == m_frmInfo->TabInfo())
-        m_frmInfo->ShowPage(m_frmInfo->TabCommon());
+        dialog->ShowPage(dialog->TabSellerOptions());
+    else if (sender == ActOptions && dialog->PageControl()->currentWidget() == dialog->TabInfo())
+        dialog->ShowPage(dialog->TabCommon());
     // Whatever way the dialog closes, its changes count.
-    m_frmInfo->exec();
+    dialog->exec();
     ShowSellerSummary();
     ApplyTouchMode();
     EdtStartChange();
@@ -1183,21 +1199,23 @@ void TFrmMain::ActInfoExecute(QAction *sender)
 
 void TFrmMain::ShowSellerSummary()
 {
-    const TVerkaeufertyp type = m_frmInfo->Verkaeufertyp();
-    LblVerkaeufertyp->setText(m_frmInfo->VerkaeufertypText());
-    LblShop->setText(type == vtPrivat ? QStringLiteral("-") : m_frmInfo->ShopTypeText());
+    const TInfoSettings settings = InfoSettings();
+    const TVerkaeufertyp type = InfoVerkaeufertyp(settings);
+    LblVerkaeufertyp->setText(InfoVerkaeufertypText(settings));
+    LblShop->setText(type == vtPrivat ? QStringLiteral("-") : InfoShopTypeText(settings));
     LblRabatte->setText(QString::fromStdString(
-        SellerRabatteText(type, m_frmInfo->ShopType(), m_frmInfo->Wachstumsrabatt(), RadFestpreis->isChecked())));
+        SellerRabatteText(type, InfoShopType(settings), InfoWachstumsrabatt(settings), RadFestpreis->isChecked())));
 }
 
 void TFrmMain::ApplyTouchMode()
 {
-    const bool touch = m_frmInfo->touchModeIndex() == 1;
+    const bool touch = InfoSettings().TouchModeIndex == 1;
     if (Look::isTouchMode(this) != touch) {
         Look::setTouchMode(this, touch);
         updateFieldWidths();
     }
-    Look::setTouchMode(m_frmInfo.get(), touch);
+    if (m_frmInfo)
+        Look::setTouchMode(m_frmInfo.get(), touch);
     if (m_frmPreisrechner)
         m_frmPreisrechner->setTouchMode(touch);
 }
@@ -1361,7 +1379,7 @@ void TFrmMain::showEvent(QShowEvent *event)
 void TFrmMain::FormShow()
 {
     constexpr qint64 WeekInMilliseconds = 7LL * 24 * 60 * 60 * 1000;
-    if (!m_frmInfo->AutoCheckUpdates())
+    if (!InfoSettings().AutoCheckUpdates)
         return;
     const QDateTime current = now();
     if (FDatLastUpdateCheck.msecsTo(current) <= WeekInMilliseconds)

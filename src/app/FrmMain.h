@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/Calculation.h"
+#include "dialogs/InfoSettings.h"
 #include "shipping/Shipping.h"
 
 #include <QDateTime>
@@ -42,7 +43,12 @@ public:
     explicit TFrmMain(const QString &AMainIniFileName = QString(), QWidget *parent = nullptr);
     ~TFrmMain() override;
 
-    TFrmInfo *FrmInfo() const { return m_frmInfo.get(); }
+    // The settings dialog, built from the kept settings when first asked for.
+    TFrmInfo *FrmInfo();
+    // The settings dialog if it has been built, else null.
+    TFrmInfo *CreatedFrmInfo() const { return m_frmInfo.get(); }
+    // The settings dialog's values: its controls once it is built, the kept values before.
+    TInfoSettings InfoSettings() const;
     // The tool window "Preisrechner", created when first opened; null until then.
     TFrmPreisrechner *FrmPreisrechner() const { return m_frmPreisrechner; }
     const QString &mainIniFileName() const { return m_mainIniFileName; }
@@ -173,8 +179,10 @@ private:
     int m_recalculationCount = 0;
     int m_imageListSize = 16;
     int m_resultCharsAtFullSize = 0;
-    // The settings dialog is a window of its own, not a child: its controls never mix with this window's.
+    // The settings dialog is a window of its own, not a child: its controls never mix with this window's. Built
+    // when first needed; until then m_infoSettings holds its values.
     std::unique_ptr<TFrmInfo> m_frmInfo;
+    TInfoSettings m_infoSettings;
     TFrmPreisrechner *m_frmPreisrechner = nullptr;
 
     QList<QPixmap> m_img16;

@@ -210,6 +210,55 @@ void uncheckRadio(QRadioButton *radio)
     radio->setAutoExclusive(true);
 }
 
+// Index of a VAT box's key in TInfoSettings::UStSaetze.
+int uStSatzIndex(const char *name)
+{
+    for (int i = 0; i < TInfoSettings::UStSatzCount; ++i)
+        if (qstrcmp(UStSatzBoxNames[i], name) == 0)
+            return i;
+    Q_UNREACHABLE();
+}
+
+// A dialog key written from the kept values, as the dialog's control would write it.
+void writeKeptKey(IniFile &ini, const SettingKey &key, const TInfoSettings &settings)
+{
+    const QString section = QLatin1StringView(key.section);
+    const QString name = QLatin1StringView(key.key);
+    if (qstrcmp(key.key, "ChkAutoCheckUpdates") == 0)
+        ini.writeBool(section, name, settings.AutoCheckUpdates);
+    else if (qstrcmp(key.key, "RadTouchMode") == 0)
+        ini.writeInteger(section, name, settings.TouchModeIndex);
+    else if (qstrcmp(key.key, "CbxShopType") == 0)
+        ini.writeInteger(section, name, settings.ShopTypeIndex);
+    else if (qstrcmp(key.key, "CbxVerkaeufertyp") == 0)
+        ini.writeInteger(section, name, settings.VerkaeufertypIndex);
+    else if (qstrcmp(key.key, "EdtWachstum") == 0)
+        ini.writeFloat(section, name, settings.Wachstum);
+    else
+        ini.writeString(section, name, settings.UStSaetze[uStSatzIndex(key.key)]);
+}
+
+// A dialog key read into the kept values, as the dialog's control would take it.
+void readKeptKey(const IniFile &ini, const SettingKey &key, TInfoSettings &settings)
+{
+    const QString section = QLatin1StringView(key.section);
+    const QString name = QLatin1StringView(key.key);
+    if (qstrcmp(key.key, "ChkAutoCheckUpdates") == 0) {
+        settings.AutoCheckUpdates = ini.readBool(section, name, settings.AutoCheckUpdates);
+    } else if (qstrcmp(key.key, "RadTouchMode") == 0) {
+        settings.TouchModeIndex = TouchModeIndexFrom(ini.readInteger(section, name, settings.TouchModeIndex));
+    } else if (qstrcmp(key.key, "CbxShopType") == 0) {
+        settings.ShopTypeIndex = ComboIndexFrom(ini.readInteger(section, name, 0), TInfoSettings::ShopTypeCount);
+    } else if (qstrcmp(key.key, "CbxVerkaeufertyp") == 0) {
+        settings.VerkaeufertypIndex =
+            ComboIndexFrom(ini.readInteger(section, name, 0), TInfoSettings::VerkaeufertypCount);
+    } else if (qstrcmp(key.key, "EdtWachstum") == 0) {
+        settings.Wachstum = WachstumFrom(ini.readFloat(section, name, 0.0));
+    } else if (const std::optional<QString> stored = ini.value(section, name)) {
+        settings.UStSaetze[uStSatzIndex(key.key)] = UStSatzTextFrom(*stored);
+    }
+}
+
 } // namespace
 
 void TFrmMain::WriteSettings(const QString &AFileName)
@@ -251,7 +300,9 @@ void TFrmMain::WriteSettings(const QString &AFileName)
         writeKey(this, key);
     if (isMain) {
         for (const SettingKey &key : DialogKeys) {
-            if (qstrcmp(key.key, "RadTouchMode") == 0)
+            if (!m_frmInfo)
+                writeKeptKey(ini, key, m_infoSettings);
+            else if (qstrcmp(key.key, "RadTouchMode") == 0)
                 ini.writeInteger(SectionInfo, QStringLiteral("RadTouchMode"), m_frmInfo->touchModeIndex());
             else
                 writeKey(m_frmInfo.get(), key);
@@ -326,12 +377,13 @@ void TFrmMain::ReadSettings(const QString &AFileName)
 
         if (isMain) {
             for (const char *name : DialogReadOrder) {
-                if (qstrcmp(name, "RadTouchMode") == 0) {
+                if (!m_frmInfo)
+                    readKeptKey(ini, keyNamed(DialogKeys, name), m_infoSettings);
+                else if (qstrcmp(name, "RadTouchMode") == 0)
                     m_frmInfo->setTouchModeIndex(
                         ini.readInteger(SectionInfo, QStringLiteral("RadTouchMode"), m_frmInfo->touchModeIndex()));
-                    continue;
-                }
-                readKey(m_frmInfo.get(), keyNamed(DialogKeys, name));
+                else
+                    readKey(m_frmInfo.get(), keyNamed(DialogKeys, name));
                 if (qstrcmp(name, "ChkAutoCheckUpdates") == 0)
                     FDatLastUpdateCheck = ini.readDateTime(SectionMain, QStringLiteral("DatLastUpdateCheck"), now());
             }

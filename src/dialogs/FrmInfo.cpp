@@ -35,12 +35,6 @@ const char *const AppIconResource = ":/icons/app.svg";
 const char *const LogoResource = ":/icons/logo.svg";
 const int AppIconSize = 32;
 
-// The number in a VAT box, read with the user's decimal separator; anything else counts as 0 percent.
-double ReadUStSatz(const QComboBox *combo)
-{
-    return ParseNumber(combo->currentText().toStdString(), QLocale().decimalPoint().toStdString()).value_or(0.0);
-}
-
 // Typing stops at two characters. Text the program sets, such as a stored rate "19,5", is kept whole: a
 // validator judges only edits, where a maximum length would cut the stored text as well.
 class TypedLengthValidator : public QValidator
@@ -75,6 +69,7 @@ TFrmInfo::TFrmInfo(const QString &AMainIniFileName, QWidget *parent)
     // A fixed frame with nothing but the close button; the layout's fixed size constraint sizes the window.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
+    m_ui->LblProductName->setText(ProductNameText());
     m_versionFormat = m_ui->LblVersion->text();
     // Labels show folder names and other texts from outside: as plain text, and none opens a link by itself.
     for (QLabel *label : findChildren<QLabel *>()) {
@@ -90,7 +85,8 @@ TFrmInfo::TFrmInfo(const QString &AMainIniFileName, QWidget *parent)
 
     // QDoubleSpinBox refuses a typed "-" when its minimum is 0; the growth edit takes it, and the value handler
     // turns every negative value into 0, so typing "-5" ends as 0 instead of as 5.
-    m_ui->EdtWachstum->setMinimum(-m_ui->EdtWachstum->maximum());
+    m_ui->EdtWachstum->setDecimals(WachstumDecimals);
+    m_ui->EdtWachstum->setRange(-WachstumMaximum, WachstumMaximum);
 
     for (QComboBox *combo : UStSatzBoxes()) {
         combo->setValidator(new TypedLengthValidator(2, combo));
@@ -194,16 +190,35 @@ int TFrmInfo::Wachstumsrabatt() const
     return CalcWachstumsrabatt(Verkaeufertyp(), ShopType(), m_ui->EdtWachstum->value());
 }
 
+TInfoSettings TFrmInfo::Settings() const
+{
+    TInfoSettings settings;
+    settings.AutoCheckUpdates = m_ui->ChkAutoCheckUpdates->isChecked();
+    settings.TouchModeIndex = touchModeIndex();
+    settings.VerkaeufertypIndex = m_ui->CbxVerkaeufertyp->currentIndex();
+    settings.ShopTypeIndex = m_ui->CbxShopType->currentIndex();
+    settings.Wachstum = m_ui->EdtWachstum->value();
+    const QList<QComboBox *> boxes = UStSatzBoxes();
+    for (int i = 0; i < TInfoSettings::UStSatzCount; ++i)
+        settings.UStSaetze[i] = boxes[i]->currentText();
+    return settings;
+}
+
+void TFrmInfo::SetSettings(const TInfoSettings &ASettings)
+{
+    m_ui->ChkAutoCheckUpdates->setChecked(ASettings.AutoCheckUpdates);
+    setTouchModeIndex(ASettings.TouchModeIndex);
+    m_ui->CbxVerkaeufertyp->setCurrentIndex(ASettings.VerkaeufertypIndex);
+    m_ui->CbxShopType->setCurrentIndex(ASettings.ShopTypeIndex);
+    m_ui->EdtWachstum->setValue(ASettings.Wachstum);
+    const QList<QComboBox *> boxes = UStSatzBoxes();
+    for (int i = 0; i < TInfoSettings::UStSatzCount; ++i)
+        boxes[i]->setEditText(ASettings.UStSaetze[i]);
+}
+
 TSellerProfile TFrmInfo::SellerProfile() const
 {
-    TSellerProfile profile = MakeSellerProfile(Verkaeufertyp(), ShopType(), m_ui->EdtWachstum->value());
-    profile.UStSatzEinkaufVersandEbay = ReadUStSatz(m_ui->CbxUStSatzEinkaufVersandEbay);
-    profile.UStSatzEinkaufVersandDP = ReadUStSatz(m_ui->CbxUStSatzEinkaufVersandDP);
-    profile.UStSatzEinkaufVersandDHL = ReadUStSatz(m_ui->CbxUStSatzEinkaufVersandDHL);
-    profile.UStSatzEinkaufVersandHermes = ReadUStSatz(m_ui->CbxUStSatzEinkaufVersandHermes);
-    profile.UStSatzVerkaufArtikel = ReadUStSatz(m_ui->CbxUStSatzVerkaufArtikel);
-    profile.UStSatzVerkaufVersand = ReadUStSatz(m_ui->CbxUStSatzVerkaufVersand);
-    return profile;
+    return InfoSellerProfile(Settings());
 }
 
 QString TFrmInfo::VerkaeufertypText() const
@@ -243,6 +258,11 @@ void TFrmInfo::setTouchModeIndex(int AIndex)
 QString TFrmInfo::ProductName() const
 {
     return m_ui->LblProductName->text();
+}
+
+QString TFrmInfo::ProductNameText()
+{
+    return QStringLiteral("Marvento");
 }
 
 void TFrmInfo::SetVersionText(const QString &AVersion)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/SellerProfile.h"
+#include "dialogs/InfoSettings.h"
 
 #include <QDialog>
 #include <QString>
@@ -17,9 +18,10 @@ namespace Ui {
 class FrmInfo;
 }
 
-// The info and settings dialog. It shows what the program is and is the only store of the seller profile, the
-// VAT rates and the general options: every change is live at once, there is no Cancel. The main window creates
-// it once and reads its controls (by objectName or through the accessors below) whenever it needs them.
+// The info and settings dialog. It shows what the program is and, once built, is the store of the seller profile,
+// the VAT rates and the general options: every change is live at once, there is no Cancel. The main window keeps
+// those values as TInfoSettings until the dialog is first needed, builds it from them, and from then on reads its
+// controls (by objectName or through the accessors below) whenever it needs them.
 class TFrmInfo : public QDialog
 {
     Q_OBJECT
@@ -29,6 +31,10 @@ public:
     // AMainIniFileName: the settings file in use; its folder is shown as the data folder, taken once here.
     explicit TFrmInfo(const QString &AMainIniFileName, QWidget *parent = nullptr);
     ~TFrmInfo() override;
+
+    // All values of the settings controls, read from them; and the controls set from such values.
+    TInfoSettings Settings() const;
+    void SetSettings(const TInfoSettings &ASettings);
 
     // Seller profile, read from the controls on every call.
     TVerkaeufertyp Verkaeufertyp() const;
@@ -45,6 +51,8 @@ public:
 
     // The caption of LblProductName (the program's name).
     QString ProductName() const;
+    // The program's name the dialog shows, known without building it.
+    static QString ProductNameText();
     // Fills the "Version %s" format of LblVersion.
     void SetVersionText(const QString &AVersion);
 

@@ -379,6 +379,34 @@ TEST_F(FrmInfoTest, SellerProfileIsASnapshotOfTheControls)
     EXPECT_EQ(m_dialog->SellerProfile().Wachstumsrabatt, 0);
 }
 
+TEST_F(FrmInfoTest, KeptSettingsMatchTheControlsTheyStandFor)
+{
+    // The values the main window keeps before the dialog exists start as the dialog's own controls do.
+    EXPECT_EQ(m_dialog->Settings(), TInfoSettings{});
+    EXPECT_EQ(control<QComboBox>("CbxVerkaeufertyp")->count(), TInfoSettings::VerkaeufertypCount);
+    EXPECT_EQ(control<QComboBox>("CbxShopType")->count(), TInfoSettings::ShopTypeCount);
+    EXPECT_EQ(m_dialog->ProductName(), TFrmInfo::ProductNameText());
+    for (int i = 0; i < TInfoSettings::UStSatzCount; ++i)
+        EXPECT_NE(control<QComboBox>(UStSatzBoxNames[i]), nullptr);
+
+    // Every choice, also none and out of the list, gives the same texts and discounts kept or in the dialog.
+    TInfoSettings settings;
+    settings.Wachstum = 25;
+    settings.UStSaetze[4] = QStringLiteral("19,5");
+    for (int type = -1; type <= TInfoSettings::VerkaeufertypCount; ++type) {
+        for (int shop = -1; shop <= TInfoSettings::ShopTypeCount; ++shop) {
+            settings.VerkaeufertypIndex = ComboIndexFrom(type, TInfoSettings::VerkaeufertypCount);
+            settings.ShopTypeIndex = ComboIndexFrom(shop, TInfoSettings::ShopTypeCount);
+            m_dialog->SetSettings(settings);
+            EXPECT_EQ(m_dialog->Settings(), settings) << type << ' ' << shop;
+            EXPECT_EQ(m_dialog->VerkaeufertypText(), InfoVerkaeufertypText(settings)) << type;
+            EXPECT_EQ(m_dialog->ShopTypeText(), InfoShopTypeText(settings)) << shop;
+            EXPECT_EQ(m_dialog->Wachstumsrabatt(), InfoWachstumsrabatt(settings)) << type << ' ' << shop;
+            EXPECT_EQ(m_dialog->SellerProfile().ShopRabatt, InfoSellerProfile(settings).ShopRabatt);
+        }
+    }
+}
+
 // A click on the round indicator at the radio button's left end.
 void clickRadio(QRadioButton *radio)
 {

@@ -4,6 +4,7 @@
 #include "app/FrmMain.h"
 #include "dialogs/FrmInfo.h"
 #include "platform/IniFile.h"
+#include "platform/Look.h"
 #include "platform/velGlobals.h"
 
 #include <QAbstractButton>
@@ -25,10 +26,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #ifndef Q_OS_WIN
@@ -610,6 +613,222 @@ TEST_F(WindowSettingsTest, StoredAdRateKeepsEveryDecimal)
                      "EdtAnzeigeStandard=7,56\n");
     auto rounded = openWindow();
     EXPECT_NE(child<QLineEdit>(rounded.get(), "EdtSummeGebuehren")->text(), feesWithStoredRate);
+}
+
+// Opens the settings dialog with the options command, runs `inside` on it while it is open, and closes it.
+void openSettingsDialog(TFrmMain &window, const std::function<void(TFrmInfo &)> &inside = {})
+{
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [&window, inside, poll] {
+        TFrmInfo *dialog = window.CreatedFrmInfo();
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (inside)
+            inside(*dialog);
+        dialog->close();
+    });
+    poll->start();
+    auto *button = window.findChild<QToolButton *>(QStringLiteral("cxButton12"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A settings file without the window placement lines.
+QByteArray withoutPlacement(const QByteArray &content)
+{
+    QByteArray rest;
+    for (const QByteArray &line : content.split('\n'))
+        if (!line.startsWith("Left=") && !line.startsWith("Top=") && !line.startsWith("Width=") &&
+            !line.startsWith("Height=") && !line.startsWith("WindowState="))
+            rest += line + '\n';
+    return rest;
+}
+
+// What the main window shows: every field and label of its own (not of the settings dialog).
+QStringList mainWindowState(const TFrmMain &window)
+{
+    QStringList state;
+    for (const QLineEdit *field : window.findChildren<QLineEdit *>())
+        state << field->parent()->objectName() + u'/' + field->objectName() + u'=' + field->text();
+    for (const QComboBox *combo : window.findChildren<QComboBox *>())
+        state << combo->objectName() + u'=' + combo->currentText() + u'/' + (combo->isEnabled() ? u'1' : u'0');
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        state << label->objectName() + u'=' + label->text();
+    return state;
+}
+
+TEST_F(WindowSettingsTest, DialogIsBuiltWhenFirstOpenedAndARunWithoutItWritesWhatItWould)
+{
+    // Settings files of every sort: the dialog's values a run keeps without the dialog must show, compute and be
+    // written back exactly as a run that built the dialog handles them.
+    const QString longText(40000, u'7');
+    const std::pair<const char *, QString> cases[] = {
+        {"no dialog keys", u"[FrmMain]\nEdtSofortKaufen=49,90\n"_s},
+        {"commercial Platin seller",
+         u"[FrmMain]\nRadFestpreis=1\nEdtSofortKaufen=120\nEdtEinkaufWare=50\nEdtEinkaufVersand=4\n"
+         u"CbxVerkaeufertyp=1\nCbxShopType=4\nEdtWachstum=22,5\n"
+         u"[FrmInfo]\nChkAutoCheckUpdates=0\nRadTouchMode=1\nCbxUStSatzEinkaufVersandEbay=19\n"
+         u"CbxUStSatzEinkaufVersandDP=7\nCbxUStSatzEinkaufVersandDHL=19\nCbxUStSatzEinkaufVersandHermes=5\n"
+         u"CbxUStSatzVerkaufArtikel=19\nCbxUStSatzVerkaufVersand=0\n"_s},
+        {"precise growth and long VAT texts",
+         u"[FrmMain]\nEdtSofortKaufen=10\nCbxVerkaeufertyp=1\nCbxShopType=3\nEdtWachstum=14,999\n"
+         u"[FrmInfo]\nCbxUStSatzVerkaufArtikel=19,5\nCbxUStSatzVerkaufVersand=abc\n"
+         u"CbxUStSatzEinkaufVersandDP=\n"_s},
+        {"out of range", u"[FrmMain]\nEdtSofortKaufen=10\nCbxVerkaeufertyp=5\nCbxShopType=-3\nEdtWachstum=150\n"
+                         u"[FrmInfo]\nChkAutoCheckUpdates=abc\nRadTouchMode=7\n"_s},
+        {"negative growth", u"[FrmMain]\nCbxVerkaeufertyp=1\nCbxShopType=1\nEdtWachstum=-5\n"_s},
+        {"growth below the kept decimals", u"[FrmMain]\nCbxVerkaeufertyp=1\nEdtWachstum=-0,00000000000001\n"_s},
+        {"growth with many decimals", u"[FrmMain]\nCbxVerkaeufertyp=1\nEdtWachstum=33,333333333333333333\n"_s},
+        {"private seller with a kept level", u"[FrmMain]\nCbxVerkaeufertyp=0\nCbxShopType=4\nEdtWachstum=30\n"_s},
+        {"hostile VAT texts", u"[FrmInfo]\nCbxUStSatzVerkaufArtikel=\u20281\nCbxUStSatzVerkaufVersand=1\u00019\n"
+                              u"CbxUStSatzEinkaufVersandEbay=7\u2029\nCbxUStSatzEinkaufVersandHermes=\"16\"\n"
+                              u"CbxUStSatzEinkaufVersandDHL="_s +
+                                  longText + u"\n"_s},
+    };
+    const QDateTime lastCheck(QDate(2026, 12, 1), QTime(9, 30, 0));
+    for (const auto &[name, content] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir kept;
+        QTemporaryDir built;
+        const QString keptFile = kept.filePath(u"Marvento.ini"_s);
+        const QString builtFile = built.filePath(u"Marvento.ini"_s);
+        writeAll(keptFile, content.toUtf8());
+        writeAll(builtFile, content.toUtf8());
+
+        // A run that never opens the dialog never builds it.
+        QStringList keptState;
+        TInfoSettings keptSettings;
+        TSellerProfile keptProfile;
+        {
+            TFrmMain window(keptFile);
+            window.setPadUrl(u"http://127.0.0.1:1/pad/marvento.xml"_s);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            EXPECT_EQ(window.CreatedFrmInfo(), nullptr);
+            keptState = mainWindowState(window);
+            keptSettings = window.InfoSettings();
+            keptProfile = InfoSellerProfile(keptSettings);
+            window.setDatLastUpdateCheck(lastCheck);
+            window.close();
+            EXPECT_EQ(window.CreatedFrmInfo(), nullptr);
+        }
+
+        // A run that opens the dialog: it shows the values read at start, and the main window stays the same.
+        QStringList builtState;
+        {
+            TFrmMain window(builtFile);
+            window.setPadUrl(u"http://127.0.0.1:1/pad/marvento.xml"_s);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            bool opened = false;
+            openSettingsDialog(window, [&](TFrmInfo &dialog) {
+                opened = true;
+                EXPECT_EQ(dialog.Settings(), keptSettings);
+                const TSellerProfile profile = dialog.SellerProfile();
+                EXPECT_EQ(profile.Verkaeufertyp, keptProfile.Verkaeufertyp);
+                EXPECT_EQ(profile.ShopType, keptProfile.ShopType);
+                EXPECT_EQ(profile.Wachstum, keptProfile.Wachstum);
+                EXPECT_EQ(profile.Wachstumsrabatt, keptProfile.Wachstumsrabatt);
+                EXPECT_EQ(profile.ShopRabatt, keptProfile.ShopRabatt);
+                EXPECT_EQ(profile.UStSatzEinkaufVersandEbay, keptProfile.UStSatzEinkaufVersandEbay);
+                EXPECT_EQ(profile.UStSatzEinkaufVersandDP, keptProfile.UStSatzEinkaufVersandDP);
+                EXPECT_EQ(profile.UStSatzEinkaufVersandDHL, keptProfile.UStSatzEinkaufVersandDHL);
+                EXPECT_EQ(profile.UStSatzEinkaufVersandHermes, keptProfile.UStSatzEinkaufVersandHermes);
+                EXPECT_EQ(profile.UStSatzVerkaufArtikel, keptProfile.UStSatzVerkaufArtikel);
+                EXPECT_EQ(profile.UStSatzVerkaufVersand, keptProfile.UStSatzVerkaufVersand);
+            });
+            EXPECT_TRUE(opened);
+            builtState = mainWindowState(window);
+            window.setDatLastUpdateCheck(lastCheck);
+            window.close();
+        }
+        // A run whose dialog exists before the file is read: the dialog's controls take the values themselves.
+        QTemporaryDir early;
+        const QString earlyFile = early.filePath(u"Marvento.ini"_s);
+        QStringList earlyState;
+        {
+            TFrmMain window(earlyFile);
+            window.setPadUrl(u"http://127.0.0.1:1/pad/marvento.xml"_s);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            openSettingsDialog(window);
+            ASSERT_NE(window.CreatedFrmInfo(), nullptr);
+            writeAll(earlyFile, content.toUtf8());
+            ASSERT_TRUE(window.OpenSettingsFile(earlyFile));
+            EXPECT_EQ(window.CreatedFrmInfo()->Settings(), keptSettings);
+            openSettingsDialog(window); // the summary shown after the dialog closes
+            earlyState = mainWindowState(window);
+            window.setDatLastUpdateCheck(lastCheck);
+            window.close();
+        }
+
+        EXPECT_EQ(keptState, builtState);
+        EXPECT_EQ(keptState, earlyState);
+        const QByteArray written = readAll(keptFile);
+        EXPECT_EQ(written, readAll(builtFile)) << written.left(4000).toStdString();
+        // (That window was placed before its file existed, so its placement may differ.)
+        EXPECT_EQ(withoutPlacement(written).toStdString(), withoutPlacement(readAll(earlyFile)).toStdString());
+
+        // An untouched start and close of what was written writes it again byte for byte.
+        {
+            TFrmMain window(keptFile);
+            window.setPadUrl(u"http://127.0.0.1:1/pad/marvento.xml"_s);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            window.setDatLastUpdateCheck(lastCheck);
+            window.close();
+        }
+        EXPECT_EQ(readAll(keptFile), written);
+    }
+}
+
+TEST_F(WindowSettingsTest, ValuesReadAtStartShowWhenTheDialogIsFirstOpened)
+{
+    writeAll(m_main, "[FrmMain]\n"
+                     "CbxVerkaeufertyp=1\n"
+                     "CbxShopType=3\n"
+                     "EdtWachstum=14,999\n"
+                     "[FrmInfo]\n"
+                     "ChkAutoCheckUpdates=0\n"
+                     "RadTouchMode=1\n"
+                     "CbxUStSatzEinkaufVersandEbay=19\n"
+                     "CbxUStSatzEinkaufVersandDP=7\n"
+                     "CbxUStSatzEinkaufVersandDHL=5\n"
+                     "CbxUStSatzEinkaufVersandHermes=0\n"
+                     "CbxUStSatzVerkaufArtikel=19,5\n"
+                     "CbxUStSatzVerkaufVersand=abc\n");
+    auto window = openWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->CreatedFrmInfo(), nullptr);
+    EXPECT_EQ(child<QLabel>(window.get(), "LblVerkaeufertyp")->text(), u"Gewerblich");
+    EXPECT_EQ(child<QLabel>(window.get(), "LblShop")->text(), u"Premium");
+    EXPECT_TRUE(Look::isTouchMode(window.get()));
+
+    bool opened = false;
+    openSettingsDialog(*window, [&](TFrmInfo &dialog) {
+        opened = true;
+        EXPECT_EQ(child<QComboBox>(&dialog, "CbxVerkaeufertyp")->currentText(), u"Gewerblich");
+        EXPECT_EQ(child<QComboBox>(&dialog, "CbxShopType")->currentText(), u"Premium");
+        EXPECT_TRUE(child<QComboBox>(&dialog, "CbxShopType")->isEnabled());
+        EXPECT_EQ(child<QDoubleSpinBox>(&dialog, "EdtWachstum")->text(), u"14,999");
+        EXPECT_EQ(child<QLabel>(&dialog, "LblWachstumsrabatt")->text(), u"-");
+        EXPECT_FALSE(child<QCheckBox>(&dialog, "ChkAutoCheckUpdates")->isChecked());
+        EXPECT_TRUE(child<QRadioButton>(&dialog, "RadTouchModeTouch")->isChecked());
+        EXPECT_TRUE(Look::isTouchMode(&dialog));
+        const std::pair<const char *, const char16_t *> rates[] = {
+            {"CbxUStSatzEinkaufVersandEbay", u"19"}, {"CbxUStSatzEinkaufVersandDP", u"7"},
+            {"CbxUStSatzEinkaufVersandDHL", u"5"},   {"CbxUStSatzEinkaufVersandHermes", u"0"},
+            {"CbxUStSatzVerkaufArtikel", u"19,5"},   {"CbxUStSatzVerkaufVersand", u"abc"}};
+        for (const auto &[box, rate] : rates)
+            EXPECT_EQ(child<QComboBox>(&dialog, box)->currentText(), QStringView(rate)) << box;
+        EXPECT_EQ(dialog.ProductName(), TFrmInfo::ProductNameText());
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_NE(window->CreatedFrmInfo(), nullptr);
 }
 
 TEST_F(WindowSettingsTest, WindowsFileStaysInItsCodePage)
