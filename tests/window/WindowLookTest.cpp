@@ -121,7 +121,7 @@ TEST_F(WindowLookTest, LargestTotalsAreShownWhole)
         QList<std::pair<const char *, QString>> typed;
     };
     const Case cases[] = {
-        {"the issue's total", {{"EdtEnd", QStringLiteral("370,41")}}},
+        {"a seven-digit total", {{"EdtEnd", QStringLiteral("370,41")}}},
         {"every amount at its largest",
          {{"EdtStart", most},
           {"EdtEnd", most},
