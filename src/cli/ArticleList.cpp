@@ -547,6 +547,9 @@ private:
 
     bool ReadHeader();
     void CalculateRow();
+    // False, with the message given, when a field of the row is no UTF-8 text (a spreadsheet saved in its
+    // Windows code page): such a file is refused as a whole rather than written back in two encodings.
+    bool RowIsUtf8();
     void Report(std::string_view column, const std::string &problem);
     bool NeedsQuotes(std::string_view text) const;
     void AppendField(std::string_view text, bool needsQuotes);
@@ -673,6 +676,19 @@ bool TProcessor::ReadHeader()
         AppendField(ResultNames[i]);
     }
     EndOutputLine();
+    return true;
+}
+
+bool TProcessor::RowIsUtf8()
+{
+    for (std::size_t i = 0; i < m_rowFieldCount; ++i) {
+        if (!IsValidUtf8(Field(i))) {
+            m_messages(m_options.InputName + ": Zeile " + std::to_string(m_currentRowLine) +
+                       " ist kein UTF-8-Text. Bitte die Tabelle als „CSV UTF-8“ speichern.");
+            m_failure = TArticleListStatus::NotCsv;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -878,6 +894,10 @@ TArticleListStatus TProcessor::Run(std::FILE *input)
                     break;
                 }
             } else {
+                if (!RowIsUtf8()) {
+                    m_stop = true;
+                    break;
+                }
                 CalculateRow();
                 ++m_rows;
                 if (m_progress && m_rows % ProgressEvery == 0)

@@ -544,6 +544,10 @@ TEST_F(ArticleListTest, FilesThatAreNoArticleListEndWithStatusTwoAndLeaveTheOutp
          "Kategorie;H\xF6"
          "chstgebot\nSonstige Kategorien;1\n",
          "Die Kopfzeile ist kein UTF-8-Text. Bitte die Tabelle als „CSV UTF-8“ speichern."},
+        {"a row in cp1252 under a plain header",
+         "Nr;Kategorie;Sofort-Kaufen-Preis;Bemerkung\n1;Sonstige Kategorien;10,00;Gr\xF6\xDF"
+         "e M\n",
+         "Zeile 2 ist kein UTF-8-Text. Bitte die Tabelle als „CSV UTF-8“ speichern."},
     };
     for (const BadFile &bad : cases) {
         writeFile(path(QStringLiteral("kaputt.csv")), bad.bytes);
