@@ -930,8 +930,13 @@ void TFrmMain::EdtStartChange()
     ShowCalcResult(result);
     ++m_recalculationCount;
     // Only an open tool window costs time while typing.
-    if (m_frmPreisrechner && m_frmPreisrechner->isVisible())
-        emit calculated(input, profile, result);
+    if (m_frmPreisrechner && m_frmPreisrechner->isVisible()) {
+        // "Freie Eingabe" starts from what the purchase shipping field shows now, so the tool window's row for it
+        // uses that amount rather than the one read before the chosen method wrote the field.
+        TCalcInput shown = input;
+        shown.EinkaufVersand = readAmount(EdtEinkaufVersand, decimalSeparator());
+        emit calculated(shown, profile, result);
+    }
 }
 
 void TFrmMain::RadNettoClick()

@@ -242,6 +242,23 @@ TEST_F(PreisrechnerTest, ComparisonFollowsEveryKeystrokeAndSelectsTheClickedMeth
     EXPECT_EQ(mainText("EdtEinkaufVersand"), u"1,95");
 }
 
+TEST_F(PreisrechnerTest, FreeEntryRowPromisesWhatClickingItGives)
+{
+    mainChild<QRadioButton>("RadFestpreis")->click();
+    typeMain("EdtSofortKaufen", QStringLiteral("25"));
+    openTool();
+    clickRow(rowOf(QStringLiteral("Waren- & Bücher 1000")));
+    ASSERT_EQ(mainText("EdtEinkaufVersand"), u"2,55");
+
+    // Choosing "Freie Eingabe" keeps the amount the field shows, and the row says so beforehand.
+    const int free = rowOf(QStringLiteral("Freie Eingabe"));
+    EXPECT_EQ(cell(free, TVersandvergleichModel::ColPorto), u"2,55");
+    const QString promised = cell(free, TVersandvergleichModel::ColGewinn);
+    clickRow(free);
+    EXPECT_TRUE(mainChild<QRadioButton>("RadPortoAndere")->isChecked());
+    EXPECT_EQ(mainText("EdtGewinn"), promised);
+}
+
 TEST_F(PreisrechnerTest, ParcelRulesOutMethodsAndMarksTheBestFittingOne)
 {
     typeMain("EdtEnd", QStringLiteral("30"));
