@@ -173,11 +173,17 @@ void setTouchMode(QWidget *window, bool touch)
         QFont font = window->font();
         font.setPointSizeF(font.pointSizeF() * TouchFontFactor);
         window->setFont(font);
-        setStyleOnTree(window, touchStyle());
     } else {
-        setStyleOnTree(window, nullptr);
         window->setFont(window->property(DesktopFontProperty).value<QFont>());
     }
+    // A widget with a style sheet of its own keeps the font it had when the sheet was applied instead of
+    // following its window, so it is given the window's font; before the style changes, since a combo box
+    // measures its minimum size again only then.
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (!child->isWindow() && !child->styleSheet().isEmpty())
+            child->setFont(window->font());
+    }
+    setStyleOnTree(window, touch ? touchStyle() : nullptr);
     window->setProperty(TouchProperty, touch);
     relayout(window);
 }

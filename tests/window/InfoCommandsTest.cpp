@@ -4,6 +4,7 @@
 #include "dialogs/FrmInfo.h"
 #include "platform/Look.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -166,6 +167,17 @@ TEST_F(InfoCommandsTest, TouchModeGrowsBothWindowsAndDesktopRestoresThemExactly)
     }
     auto *spin = m_window->findChild<QDoubleSpinBox *>(QStringLiteral("EdtAnzeigeStandard"));
     EXPECT_GE(spin->width(), spin->sizeHint().width()); // "100,00" is not cut off
+    // The text of every input grows with the window, the category list's too.
+    const auto inputsFollowTheWindowFont = [this] {
+        const qreal size = m_window->font().pointSizeF();
+        for (QWidget *input : m_window->findChildren<QWidget *>()) {
+            if (qobject_cast<QComboBox *>(input) || qobject_cast<QLineEdit *>(input) ||
+                qobject_cast<QAbstractSpinBox *>(input)) {
+                EXPECT_EQ(input->font().pointSizeF(), size) << input->objectName().toStdString();
+            }
+        }
+    };
+    inputsFollowTheWindowFont();
 
     runCommand("cxButton12", [](TFrmInfo &d) {
         QTest::mouseClick(d.findChild<QRadioButton *>(QStringLiteral("RadTouchModeDesktop")), Qt::LeftButton, {},
@@ -174,6 +186,7 @@ TEST_F(InfoCommandsTest, TouchModeGrowsBothWindowsAndDesktopRestoresThemExactly)
     EXPECT_FALSE(Look::isTouchMode(m_window.get()));
     EXPECT_EQ(m_window->size(), desktopSize);
     EXPECT_EQ(m_window->font(), desktopFont);
+    inputsFollowTheWindowFont();
 }
 
 } // namespace
