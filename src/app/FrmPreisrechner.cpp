@@ -252,6 +252,9 @@ QVariant TVersandvergleichModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         if (index.column() == ColVersandart && row.Method == m_current)
             return QStringLiteral("Im Hauptfenster gewählt");
+        // The note may be cut by the column's width: its whole text is at hand under the mouse.
+        if (index.column() == ColHinweis && !hintText(row).isEmpty())
+            return hintText(row);
         if (ruledOut)
             return fromUtf8(row.Reason);
         return {};

@@ -274,6 +274,11 @@ TEST_F(PreisrechnerTest, ParcelRulesOutMethodsAndMarksTheBestFittingOne)
     const int hermes = rowOf(QStringLiteral("Hermes Päckchen"));
     EXPECT_EQ(cell(hermes, TVersandvergleichModel::ColHinweis), u"passt, höchster Gewinn");
     EXPECT_EQ(cell(rowOf(QStringLiteral("DHL Paket M")), TVersandvergleichModel::ColHinweis), u"passt");
+    // A note the column cuts off is whole under the mouse.
+    for (const int row : {maxi, paeckchenS, hermes}) {
+        const QModelIndex note = table()->model()->index(row, TVersandvergleichModel::ColHinweis);
+        EXPECT_EQ(note.data(Qt::ToolTipRole).toString(), note.data().toString());
+    }
 }
 
 TEST_F(PreisrechnerTest, SortingByProfitPutsTheBestFirstAndClickStillSelectsThatMethod)
