@@ -718,8 +718,14 @@ void TProcessor::CalculateRow()
         const std::string_view value = text(column);
         if (value.empty())
             return 0.0;
-        if (const std::optional<double> number = ParseNumber(value, separator); number && std::isfinite(*number))
+        if (const std::optional<double> number = ParseNumber(value, separator); number && std::isfinite(*number)) {
+            // Prices, costs and what the buyer pays are never below 0 in an article list; such a cell is a slip.
+            if (*number < 0) {
+                Report(columnName(column), "Der Betrag " + std::string(value) + " ist negativ.");
+                return 0.0;
+            }
             return *number;
+        }
         Report(columnName(column),
                quoted(value) + " ist kein Betrag (erwartet wie 12" + std::string(separator) + "50).");
         return 0.0;

@@ -466,6 +466,8 @@ TEST_F(ArticleListTest, BadRowsAreNamedAndLeftEmptyWhileTheOthersAreCalculated)
         {"Startpreis", "zwölf", "„zwölf“ ist kein Betrag (erwartet wie 12,50)."},
         {"Höchstgebot", "1.234,50", "„1.234,50“ ist kein Betrag (erwartet wie 12,50)."},
         {"Anzahl verkauft", "-2", "Die Anzahl -2 ist negativ."},
+        {"Sofort-Kaufen-Preis", "-5", "Der Betrag -5 ist negativ."},
+        {"Käufer Versand", "-4,99", "Der Betrag -4,99 ist negativ."},
         {"Anzahl eingestellt", "0", "Es muss mindestens 1 Artikel eingestellt sein."},
         {"Anzahl eingestellt", "2,5", "„2,5“ ist keine ganze Zahl."},
         {"Anzahl eingestellt", "10000", "Die Anzahl 10000 ist größer als 9999."},
