@@ -4,6 +4,7 @@
 #include "calc/Categories.h"
 #include "calc/NumberFormat.h"
 #include "cli/MainSettings.h"
+#include "cli/OutputFile.h"
 #include "shipping/Shipping.h"
 
 #include <csv.h>
@@ -461,7 +462,7 @@ void TReader::Run(std::FILE *input)
         std::size_t length = std::fread(chunk.data(), 1, chunk.size(), input);
         if (length == 0) {
             if (std::ferror(input)) {
-                problem = std::string("Die Datei kann nicht gelesen werden: ") + std::strerror(errno);
+                problem = std::string("Die Datei kann nicht gelesen werden: ") + SystemErrorText(errno);
                 status = TArticleListStatus::ReadError;
             }
             break;

@@ -23,7 +23,7 @@ namespace {
 
 std::string systemError()
 {
-    return std::strerror(errno);
+    return SystemErrorText(errno);
 }
 
 // Paths are UTF-8 text here.
@@ -148,7 +148,7 @@ bool TAtomicOutputFile::Commit()
     std::error_code error;
     std::filesystem::rename(toPath(m_temporary), toPath(m_target), error);
     if (error) {
-        m_error = m_target + " kann nicht ersetzt werden: " + error.message();
+        m_error = m_target + " kann nicht ersetzt werden: " + SystemErrorText(error.value());
         Discard();
         return false;
     }
@@ -170,5 +170,34 @@ void TAtomicOutputFile::Discard()
         std::error_code error;
         std::filesystem::remove(toPath(m_temporary), error);
         m_temporary.clear();
+    }
+}
+
+std::string SystemErrorText(int code)
+{
+    switch (code) {
+    case ENOENT:
+        return "Datei oder Ordner nicht gefunden";
+    case EACCES:
+    case EPERM:
+        return "Zugriff verweigert";
+    case ENOSPC:
+        return "Kein Speicherplatz mehr auf dem Datenträger";
+    case EFBIG:
+        return "Die Datei ist zu groß";
+    case EISDIR:
+        return "Das ist ein Ordner";
+    case ENOTDIR:
+        return "Ein Teil des Pfades ist kein Ordner";
+    case EROFS:
+        return "Der Datenträger ist schreibgeschützt";
+    case EIO:
+        return "Ein-/Ausgabefehler";
+    case EEXIST:
+        return "Die Datei gibt es schon";
+    case ENAMETOOLONG:
+        return "Der Dateiname ist zu lang";
+    default:
+        return std::strerror(code);
     }
 }

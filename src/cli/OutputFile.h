@@ -29,6 +29,10 @@ private:
     std::string m_error;
 };
 
+// The system's reason for a failed file operation (an errno value) in German, as the rest of the tool speaks;
+// a reason without a German text here is given in the system's words.
+std::string SystemErrorText(int code);
+
 // Writes everything to a descriptor (standard output), retrying after interruptions.
 bool WriteAll(int descriptor, std::string_view data);
 

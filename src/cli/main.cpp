@@ -316,7 +316,7 @@ int main(int argc, char **argv)
         std::FILE *probe = std::fopen(settingsPath.c_str(), "rb");
         if (!probe) {
             std::cerr << ProgramName << ": Die Einstellungsdatei " << settingsPath
-                      << " kann nicht geöffnet werden: " << std::strerror(errno) << '\n';
+                      << " kann nicht geöffnet werden: " << SystemErrorText(errno) << '\n';
             return ExitError;
         }
         std::fclose(probe);
@@ -336,7 +336,7 @@ int main(int argc, char **argv)
     std::FILE *input = fromStandardInput ? stdin : std::fopen(inputName.c_str(), "rb");
     if (!input) {
         std::cerr << ProgramName << ": Die Datei " << inputName
-                  << " kann nicht geöffnet werden: " << std::strerror(errno) << '\n';
+                  << " kann nicht geöffnet werden: " << SystemErrorText(errno) << '\n';
         return ExitError;
     }
 
@@ -381,7 +381,7 @@ int main(int argc, char **argv)
     case TArticleListStatus::WriteError:
         messages(std::string(ProgramName) + ": " +
                  (toStandardOutput
-                      ? std::string("Die Standardausgabe kann nicht geschrieben werden: ") + std::strerror(errno)
+                      ? std::string("Die Standardausgabe kann nicht geschrieben werden: ") + SystemErrorText(errno)
                       : outputFile.Error()));
         break;
     case TArticleListStatus::NotCsv:

@@ -609,7 +609,8 @@ TEST_F(ArticleListTest, AWriteThatFailsLeavesTheOldOutput)
     });
     EXPECT_FALSE(run.crashed);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.errText().contains(u"kann nicht geschrieben werden: File too large")) << run.err.toStdString();
+    EXPECT_TRUE(run.errText().contains(u"kann nicht geschrieben werden: Die Datei ist zu groß"))
+        << run.err.toStdString();
     EXPECT_EQ(readFile(path(QStringLiteral("ergebnis.csv"))), "alter Inhalt\n");
     EXPECT_EQ(otherFiles({QStringLiteral("liste.csv"), QStringLiteral("ergebnis.csv")}), QStringList());
 }
@@ -715,8 +716,8 @@ TEST_F(ArticleListTest, CommandLineHelpVersionAndMistakes)
 
     const ProcessRun missing = rechner({QStringLiteral("gibt-es-nicht.csv"), QStringLiteral("aus.csv")});
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_TRUE(
-        missing.errText().startsWith(u"marvento-rechner: Die Datei gibt-es-nicht.csv kann nicht geöffnet werden"));
+    EXPECT_EQ(missing.errText(), u"marvento-rechner: Die Datei gibt-es-nicht.csv kann nicht geöffnet werden: Datei "
+                                 u"oder Ordner nicht gefunden\n");
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("aus.csv"))));
 }
 
