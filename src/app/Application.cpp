@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 
 TStartupArguments ParseStartupArguments(const QStringList &arguments)
@@ -36,10 +37,17 @@ TStartupArguments ParseStartupArguments(const QStringList &arguments)
         result.ExitCode = 2;
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
+            // Named as typed: "-hv" and "--hv" both reach the parser as the long option "hv".
             const QString name = unknown.constFirst();
-            result.Message = QStringLiteral("Marvento: Unbekannte Option „%1%2“.")
-                                 .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name) +
-                             hint;
+            QString typed = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+            for (const QString &argument : arguments.mid(1)) {
+                const QString option = argument.section(u'=', 0, 0);
+                if (option == u'-' + name || option == QStringLiteral("--") + name) {
+                    typed = option;
+                    break;
+                }
+            }
+            result.Message = QStringLiteral("Marvento: Unbekannte Option „%1“.").arg(typed) + hint;
         } else {
             result.Message = QStringLiteral("Marvento: %1").arg(parser.errorText()) + hint;
         }
@@ -48,6 +56,10 @@ TStartupArguments ParseStartupArguments(const QStringList &arguments)
     if (parser.isSet(help)) {
         result.ExitCode = 0;
         result.Message = parser.helpText();
+        // The usage line names the program as it is called, not the whole path it was started from.
+        const QString program = QCoreApplication::instance() ? QCoreApplication::arguments().value(0) : QString();
+        if (const qsizetype at = program.isEmpty() ? -1 : result.Message.indexOf(program); at >= 0)
+            result.Message.replace(at, program.size(), QFileInfo(program).fileName());
         return result;
     }
     if (parser.isSet(version)) {
@@ -76,6 +88,22 @@ void ShowMainWindow(TFrmMain &window, const QString &scenarioFile)
         &window, [&window, scenarioFile] { window.OpenSettingsFile(scenarioFile); }, Qt::QueuedConnection);
 }
 
+namespace {
+
+// The program speaks German whatever the system's language: standard buttons read "Ja", "Nein", "Abbrechen",
+// the command line's help "Aufruf:" and "Optionen:".
+void installGermanQtTexts()
+{
+    auto *qtTranslator = new QTranslator(QCoreApplication::instance());
+    if (qtTranslator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtTranslator);
+    else
+        delete qtTranslator;
+}
+
+} // namespace
+
 void ConfigureApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Marvento"));
@@ -84,17 +112,25 @@ void ConfigureApplication()
     QApplication::setWindowIcon(Pictures::applicationIcon());
     Look::installApplicationLook();
 
-    // The program speaks German whatever the system's language: standard buttons read "Ja", "Nein", "Abbrechen".
-    auto *qtTranslator = new QTranslator(QCoreApplication::instance());
-    if (qtTranslator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(qtTranslator);
-    else
-        delete qtTranslator;
+    installGermanQtTexts();
 }
 
 int RunMarvento(int argc, char **argv)
 {
+    // --help, --version and a mistyped option are answered without a window system, so they work on a terminal
+    // without a display: a command line with options is read by a console application first.
+    const bool hasOptions = std::any_of(argv + 1, argv + argc,
+                                        [](const char *argument) { return argument[0] == '-' && argument[1] != '\0'; });
+    if (hasOptions) {
+        QCoreApplication console(argc, argv);
+        installGermanQtTexts();
+        const TStartupArguments arguments = ParseStartupArguments(QCoreApplication::arguments());
+        if (arguments.ExitCode) {
+            std::fputs(arguments.Message.toLocal8Bit().constData(), *arguments.ExitCode == 0 ? stdout : stderr);
+            return *arguments.ExitCode;
+        }
+    }
+
     QApplication app(argc, argv);
     ConfigureApplication();
     const TStartupArguments arguments = ParseStartupArguments(QApplication::arguments());

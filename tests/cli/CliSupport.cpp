@@ -6,13 +6,20 @@
 
 ProcessRun runProgram(const QString &program, const QStringList &arguments, const QString &workDir,
                       const QString &configHome, const QByteArray &standardInput,
-                      const std::function<void()> &childSetup)
+                      const std::function<void()> &childSetup, const QProcessEnvironment &environmentChanges)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     environment.insert(QStringLiteral("HOME"), configHome);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // An empty value removes the variable.
+    for (const QString &name : environmentChanges.keys()) {
+        if (environmentChanges.value(name).isEmpty())
+            environment.remove(name);
+        else
+            environment.insert(name, environmentChanges.value(name));
+    }
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workDir);
     if (childSetup)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +23,7 @@ struct ProcessRun
 // so the user's own settings are never read. childSetup runs in the child before the program starts.
 ProcessRun runProgram(const QString &program, const QStringList &arguments, const QString &workDir,
                       const QString &configHome, const QByteArray &standardInput = {},
-                      const std::function<void()> &childSetup = {});
+                      const std::function<void()> &childSetup = {}, const QProcessEnvironment &environmentChanges = {});
 
 // An RFC 4180 reader for the tests' own checks of the tool's output.
 QList<QStringList> parseCsv(const QByteArray &data, QChar delimiter);

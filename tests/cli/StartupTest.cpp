@@ -165,6 +165,7 @@ TEST(StartupArgumentsTest, OptionsAndMistakes)
         {{u"marvento"_s, u"--help"_s}, 0, u"Gespeicherte Einstellungen, die nach dem Start geladen werden."_s},
         {{u"marvento"_s, u"--schnell"_s}, 2, u"Marvento: Unbekannte Option „--schnell“.\n"_s},
         {{u"marvento"_s, u"-x"_s}, 2, u"Marvento: Unbekannte Option „-x“.\n"_s},
+        {{u"marvento"_s, u"-hv"_s}, 2, u"Marvento: Unbekannte Option „-hv“.\n"_s},
         {{u"marvento"_s, u"a.mvs"_s, u"b.mvs"_s},
          2,
          u"Marvento: Es kann nur eine Einstellungsdatei geöffnet werden."_s},
@@ -191,8 +192,20 @@ TEST(StartupProgramTest, TheRealProgramPrintsVersionHelpAndRefusesUnknownOptions
     EXPECT_EQ(help.exitCode, 0);
     const QString helpText = QString::fromUtf8(help.out);
     for (const QString &part : {u"Aufruf:"_s, u"[Optionen] [DATEI.mvs]"_s, u"Zeigt die Version an."_s,
-                                u"Zeigt diese Hilfe an."_s, u"Argumente:"_s})
+                                u"Zeigt diese Hilfe an."_s, u"Argumente:"_s, u"Aufruf: Marvento [Optionen]"_s})
         EXPECT_TRUE(helpText.contains(part)) << part.toStdString() << "\n" << helpText.toStdString();
+
+    // On a terminal without a display as well.
+    QProcessEnvironment noDisplay;
+    noDisplay.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    noDisplay.insert(u"DISPLAY"_s, QString());
+    noDisplay.insert(u"WAYLAND_DISPLAY"_s, QString());
+    const ProcessRun helpWithoutDisplay = runProgram(program, {u"--help"_s}, dir.path(), dir.path(), {}, {}, noDisplay);
+    EXPECT_EQ(helpWithoutDisplay.exitCode, 0) << helpWithoutDisplay.err.toStdString();
+    EXPECT_EQ(helpWithoutDisplay.out, help.out);
+    const ProcessRun mistakeWithoutDisplay =
+        runProgram(program, {u"--schnell"_s}, dir.path(), dir.path(), {}, {}, noDisplay);
+    EXPECT_EQ(mistakeWithoutDisplay.exitCode, 2) << mistakeWithoutDisplay.err.toStdString();
 
     const ProcessRun unknown = runProgram(program, {u"--schnell"_s}, dir.path(), dir.path());
     EXPECT_EQ(unknown.exitCode, 2);
