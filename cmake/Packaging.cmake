@@ -29,6 +29,8 @@ else()
 endif()
 
 install(TARGETS marvento RUNTIME DESTINATION ${MARVENTO_INSTALL_APPDIR})
+# The update check's network module, which the program loads from its own folder.
+install(TARGETS marvento_fetch LIBRARY DESTINATION ${MARVENTO_INSTALL_APPDIR})
 # The article-list tool lies beside the program, so that "Pfad.ini" there applies to both.
 if(TARGET marvento-rechner)
     install(TARGETS marvento-rechner RUNTIME DESTINATION ${MARVENTO_INSTALL_APPDIR})
@@ -45,7 +47,8 @@ if(WIN32)
     if(MARVENTO_WINDEPLOYQT)
         install(CODE "
             set(exe \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${MARVENTO_INSTALL_APPDIR}/${MARVENTO_EXE_NAME}.exe\")
-            execute_process(COMMAND \"${MARVENTO_WINDEPLOYQT}\" \"\${exe}\"
+            set(fetch \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${MARVENTO_INSTALL_APPDIR}/${CMAKE_SHARED_MODULE_PREFIX}marvento_fetch${CMAKE_SHARED_MODULE_SUFFIX}\")
+            execute_process(COMMAND \"${MARVENTO_WINDEPLOYQT}\" \"\${exe}\" \"\${fetch}\"
                             COMMAND_ERROR_IS_FATAL ANY)")
     else()
         message(WARNING "windeployqt not found: the Qt libraries are not installed beside Marvento.exe")

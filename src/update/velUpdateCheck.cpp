@@ -4,16 +4,13 @@
 #include "platform/Shell.h"
 #include "platform/TaskDialog.h"
 #include "platform/velGlobals.h"
+#include "update/PadFetch.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringDecoder>
-#include <QTimer>
 
 #include <charconv>
 #include <memory>
@@ -53,59 +50,40 @@ std::optional<QUrl> webUrl(const QString &AText)
     return url;
 }
 
+QString &fetchModuleFolderSlot()
+{
+    static QString folder;
+    return folder;
+}
+
+// The fetch of the network module, loaded on the first check and kept for the rest of the run; null when the
+// module is missing or does not offer it.
+TPadFetchFunction padFetchFunction()
+{
+    static const TPadFetchFunction function = [] {
+        const QString folder =
+            fetchModuleFolderSlot().isEmpty() ? QCoreApplication::applicationDirPath() : fetchModuleFolderSlot();
+        QLibrary module(folder + u'/' + QLatin1StringView(PadFetchModuleName));
+        return module.load() ? reinterpret_cast<TPadFetchFunction>(module.resolve(PadFetchFunctionName)) : nullptr;
+    }();
+    return function;
+}
+
 // Fetches the whole body, or nothing when the transfer fails, takes longer than the time limit or brings more
-// than MaxPadFileSize. Waits in a local event loop that still repaints but takes no user input.
+// than MaxPadFileSize (or the network module cannot be loaded).
 std::optional<QByteArray> fetchPadFile(const QUrl &AUrl)
 {
-    const std::chrono::milliseconds timeout = TvelUpdateCheck::TransferTimeout();
-
-    QNetworkAccessManager manager;
-    // Never from https to http; the request limits the number of hops.
-    manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkRequest request(AUrl);
-    request.setMaximumRedirectsAllowed(TvelUpdateCheck::MaxRedirects);
-    request.setTransferTimeout(static_cast<int>(timeout.count()));
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QStringLiteral("Marvento/%1").arg(GetVersionInfo(QStringLiteral("ProductVersion"))));
-
-    QNetworkReply *reply = manager.get(request);
-    // Keeps the network thread from buffering far more than the program would ever accept.
-    reply->setReadBufferSize(TvelUpdateCheck::MaxPadFileSize + 1);
-
-    QEventLoop loop;
-    QByteArray body;
-    bool refused = false;
-    const auto refuse = [&refused, reply] {
-        refused = true;
-        reply->abort();
-    };
-    const auto takeArrived = [&body, &refuse, reply] {
-        body += reply->readAll();
-        if (body.size() > TvelUpdateCheck::MaxPadFileSize)
-            refuse();
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&refuse, reply] {
-        bool known = false;
-        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known && announced > TvelUpdateCheck::MaxPadFileSize)
-            refuse();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, takeArrived);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    // The transfer timeout only bounds a silent connection; this bounds the whole fetch, also a slow trickle.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, refuse);
-    deadline.start(timeout);
-
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    deadline.stop();
-
-    if (refused || reply->error() != QNetworkReply::NoError)
+    const TPadFetchFunction fetch = padFetchFunction();
+    if (!fetch)
         return std::nullopt;
-    takeArrived();
-    if (refused)
+    TPadFetchRequest request;
+    request.Url = AUrl;
+    request.Timeout = TvelUpdateCheck::TransferTimeout();
+    request.MaxSize = TvelUpdateCheck::MaxPadFileSize;
+    request.MaxRedirects = TvelUpdateCheck::MaxRedirects;
+    request.UserAgent = QStringLiteral("Marvento/%1").arg(GetVersionInfo(QStringLiteral("ProductVersion")));
+    QByteArray body;
+    if (!fetch(request, &body))
         return std::nullopt;
     return body;
 }
@@ -198,6 +176,11 @@ std::chrono::milliseconds TvelUpdateCheck::TransferTimeout()
 void TvelUpdateCheck::SetTransferTimeout(std::chrono::milliseconds ATimeout)
 {
     transferTimeoutSlot() = ATimeout;
+}
+
+void TvelUpdateCheck::SetFetchModuleFolder(const QString &AFolder)
+{
+    fetchModuleFolderSlot() = AFolder;
 }
 
 void TvelUpdateCheck::Check(const QString &APadUrl, bool AShowMessages)

@@ -61,6 +61,9 @@ public:
     // The fetch may take at most this long in all (default 15 s); tests shorten it.
     static std::chrono::milliseconds TransferTimeout();
     static void SetTransferTimeout(std::chrono::milliseconds ATimeout);
+    // The folder the network module is loaded from: beside the executable unless set here (test programs run
+    // from folders of their own). Takes effect before the first check only.
+    static void SetFetchModuleFolder(const QString &AFolder);
     // A larger description is refused as soon as more than this has arrived.
     static constexpr qint64 MaxPadFileSize = 1024 * 1024;
     static constexpr int MaxRedirects = 5;

@@ -1,3 +1,5 @@
+#include "update/velUpdateCheck.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QStandardPaths>
@@ -15,6 +17,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Marvento"));
     QApplication::setOrganizationName(QStringLiteral("Marvento"));
+    // The update check's network module lies beside the program in the build folder, not beside the tests.
+    TvelUpdateCheck::SetFetchModuleFolder(QStringLiteral(MARVENTO_FETCH_MODULE_DIR));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
