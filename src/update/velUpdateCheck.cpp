@@ -18,13 +18,6 @@
 
 namespace {
 
-const char *const ProgramNamePath = "/XML_DIZ_INFO/Program_Info/Program_Name";
-const char *const ProgramVersionPath = "/XML_DIZ_INFO/Program_Info/Program_Version";
-const char *const ReleaseYearPath = "/XML_DIZ_INFO/Program_Info/Program_Release_Year";
-const char *const ReleaseMonthPath = "/XML_DIZ_INFO/Program_Info/Program_Release_Month";
-const char *const ReleaseDayPath = "/XML_DIZ_INFO/Program_Info/Program_Release_Day";
-const char *const DownloadUrlPath = "/XML_DIZ_INFO/Web_Info/Download_URLs/Primary_Download_URL";
-
 std::chrono::milliseconds &transferTimeoutSlot()
 {
     static std::chrono::milliseconds timeout{15000};
@@ -56,24 +49,35 @@ QString &fetchModuleFolderSlot()
     return folder;
 }
 
-// The fetch of the network module, loaded on the first check and kept for the rest of the run; null when the
-// module is missing or does not offer it.
-TPadFetchFunction padFetchFunction()
+// The functions of the network module, loaded on the first check and kept for the rest of the run; null when the
+// module is missing or does not offer them.
+struct TPadModule
 {
-    static const TPadFetchFunction function = [] {
+    TPadFetchFunction Fetch = nullptr;
+    TPadParseFunction Parse = nullptr;
+};
+
+const TPadModule &padModule()
+{
+    static const TPadModule functions = [] {
         const QString folder =
             fetchModuleFolderSlot().isEmpty() ? QCoreApplication::applicationDirPath() : fetchModuleFolderSlot();
         QLibrary module(folder + u'/' + QLatin1StringView(PadFetchModuleName));
-        return module.load() ? reinterpret_cast<TPadFetchFunction>(module.resolve(PadFetchFunctionName)) : nullptr;
+        TPadModule loaded;
+        if (module.load()) {
+            loaded.Fetch = reinterpret_cast<TPadFetchFunction>(module.resolve(PadFetchFunctionName));
+            loaded.Parse = reinterpret_cast<TPadParseFunction>(module.resolve(PadParseFunctionName));
+        }
+        return loaded;
     }();
-    return function;
+    return functions;
 }
 
 // Fetches the whole body, or nothing when the transfer fails, takes longer than the time limit or brings more
 // than MaxPadFileSize (or the network module cannot be loaded).
 std::optional<QByteArray> fetchPadFile(const QUrl &AUrl)
 {
-    const TPadFetchFunction fetch = padFetchFunction();
+    const TPadFetchFunction fetch = padModule().Fetch;
     if (!fetch)
         return std::nullopt;
     TPadFetchRequest request;
@@ -122,34 +126,6 @@ std::optional<QByteArray> asUtf8(const QByteArray &ABody)
     if (latin1Names.contains(encoding))
         return QString::fromLatin1(ABody).toUtf8();
     return std::nullopt;
-}
-
-// The text content of a node: all text below it, as the DOM's text property gives it, without surrounding
-// white space. Walks the subtree without recursion, so deep nesting cannot exhaust the stack.
-QString textContent(const pugi::xml_node &ANode)
-{
-    struct TextCollector : pugi::xml_tree_walker
-    {
-        std::string text;
-        bool for_each(pugi::xml_node &node) override
-        {
-            if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
-                text += node.value();
-            return true;
-        }
-    };
-    TextCollector collector;
-    pugi::xml_node node = ANode;
-    node.traverse(collector);
-    return QString::fromUtf8(collector.text).trimmed();
-}
-
-QString readElement(const pugi::xml_document &ADocument, const char *APath)
-{
-    const pugi::xpath_node found = ADocument.select_node(APath);
-    if (!found.node())
-        throw EUpdateCheckError(QStringLiteral("Die Versionsinformationen sind unvollständig."));
-    return textContent(found.node());
 }
 
 void reportFailure(const QString &AMessage, bool AShowMessages)
@@ -227,24 +203,23 @@ bool TvelUpdateCheck::LoadPadFile(const QString &APadUrl)
     const std::optional<QByteArray> body = fetchPadFile(*url);
     if (!body)
         return false;
-    // The default options leave the document type declaration out: entities declared there are never
-    // expanded, and references to them stay as they are written.
     const std::optional<QByteArray> utf8 = asUtf8(*body);
-    const QByteArray &text = utf8 ? *utf8 : *body;
-    const pugi::xml_parse_result parsed =
-        FXmlDocument.load_buffer(text.constData(), static_cast<size_t>(text.size()), pugi::parse_default,
-                                 utf8 ? pugi::encoding_utf8 : pugi::encoding_auto);
-    return static_cast<bool>(parsed);
+    const TPadParseFunction parse = padModule().Parse;
+    return parse && parse(utf8 ? *utf8 : *body, utf8.has_value(), &FElements);
 }
 
 void TvelUpdateCheck::ReadPadFile()
 {
-    const QString programName = readElement(FXmlDocument, ProgramNamePath);
-    const QString version = readElement(FXmlDocument, ProgramVersionPath);
-    const QString year = readElement(FXmlDocument, ReleaseYearPath);
-    const QString month = readElement(FXmlDocument, ReleaseMonthPath);
-    const QString day = readElement(FXmlDocument, ReleaseDayPath);
-    const QString downloadUrl = readElement(FXmlDocument, DownloadUrlPath);
+    for (const std::optional<QString> &element : FElements) {
+        if (!element)
+            throw EUpdateCheckError(QStringLiteral("Die Versionsinformationen sind unvollständig."));
+    }
+    const QString &programName = *FElements[PadProgramName];
+    const QString &version = *FElements[PadProgramVersion];
+    const QString &year = *FElements[PadReleaseYear];
+    const QString &month = *FElements[PadReleaseMonth];
+    const QString &day = *FElements[PadReleaseDay];
+    const QString &downloadUrl = *FElements[PadDownloadUrl];
 
     FProgramName = programName;
     FVersion = version;

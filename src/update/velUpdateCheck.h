@@ -7,7 +7,7 @@
 #include <QStringView>
 #include <QUrl>
 
-#include <pugixml.hpp>
+#include "update/PadFetch.h"
 
 #include <chrono>
 #include <optional>
@@ -77,7 +77,7 @@ private:
     QString FProgramName;
     QString FReleaseDate;
     QString FVersion;
-    pugi::xml_document FXmlDocument;
+    TPadElements FElements; // the elements of the fetched description
 };
 
 // --- the decidable parts of the check, kept apart for tests ---
