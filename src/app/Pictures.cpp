@@ -27,8 +27,9 @@ QPixmap renderWith(QSvgRenderer &renderer, int pixels)
     return QPixmap::fromImage(std::move(image));
 }
 
-// An icon drawn from one SVG picture at the sizes it is asked for, each once: the platform asks only for the
-// sizes it shows (the window icon of a desktop, none at all on some), so nothing is drawn up front.
+// An icon drawn from one SVG picture at the sizes it is asked for: the platform asks only for the sizes it shows
+// (the window icon of a desktop, none at all on some), so nothing is drawn up front. Sizes up to 64 pixels are
+// drawn once and kept.
 class SvgIconEngine : public QIconEngine
 {
 public:
@@ -37,14 +38,17 @@ public:
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
     {
         const int pixels = qMax(1, qMin(size.width(), size.height()));
-        QPixmap &cached = m_cache[pixels];
-        if (cached.isNull()) {
-            if (!m_renderer) {
-                initResources();
-                m_renderer = std::make_unique<QSvgRenderer>(m_resource);
-            }
-            cached = renderWith(*m_renderer, pixels);
+        if (!m_renderer) {
+            initResources();
+            m_renderer = std::make_unique<QSvgRenderer>(m_resource);
         }
+        // The large sizes are wanted only when a window hands its icon to the desktop; kept, they would stay in
+        // memory for the whole run.
+        if (pixels > MaxCachedPixels)
+            return renderWith(*m_renderer, pixels);
+        QPixmap &cached = m_cache[pixels];
+        if (cached.isNull())
+            cached = renderWith(*m_renderer, pixels);
         return cached;
     }
 
@@ -69,6 +73,8 @@ public:
     QIconEngine *clone() const override { return new SvgIconEngine(m_resource, m_sizes); }
 
 private:
+    static constexpr int MaxCachedPixels = 64;
+
     QString m_resource;
     QList<int> m_sizes;
     std::unique_ptr<QSvgRenderer> m_renderer;

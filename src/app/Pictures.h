@@ -31,7 +31,7 @@ QPixmap render(const QString &resource, int pixels);
 // The pictures of an image list at one pixel size, in index order.
 QList<QPixmap> imageList(int pixels);
 
-// The application icon at the usual sizes 16 to 256, each drawn when first asked for.
+// The application icon at the usual sizes 16 to 256, each drawn when asked for (the small ones only once).
 QIcon applicationIcon();
 
 } // namespace Pictures
