@@ -47,7 +47,7 @@ if(WIN32)
     if(MARVENTO_WINDEPLOYQT)
         install(CODE "
             set(exe \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${MARVENTO_INSTALL_APPDIR}/${MARVENTO_EXE_NAME}.exe\")
-            set(fetch \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${MARVENTO_INSTALL_APPDIR}/${CMAKE_SHARED_MODULE_PREFIX}marvento_fetch${CMAKE_SHARED_MODULE_SUFFIX}\")
+            set(fetch \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${MARVENTO_INSTALL_APPDIR}/marvento_fetch${CMAKE_SHARED_MODULE_SUFFIX}\")
             execute_process(COMMAND \"${MARVENTO_WINDEPLOYQT}\" \"\${exe}\" \"\${fetch}\"
                             COMMAND_ERROR_IS_FATAL ANY)")
     else()
