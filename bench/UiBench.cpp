@@ -35,20 +35,26 @@ std::unique_ptr<TFrmMain> makeWindow()
     return window;
 }
 
+// Types a digit into the field and takes it back, once per iteration, and reports the time per keystroke.
+void typeAndTakeBack(benchmark::State &state, QLineEdit *field)
+{
+    for (auto _ : state) {
+        QTest::keyClick(field, Qt::Key_5);
+        QTest::keyClick(field, Qt::Key_Backspace);
+    }
+    state.SetItemsProcessed(2 * state.iterations());
+    state.counters["us_per_keystroke"] =
+        benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
 // Typing one digit and taking it back: two keystrokes, each with its full recalculation.
 void BM_KeystrokeRecalculation(benchmark::State &state)
 {
     auto window = makeWindow();
     QLineEdit *bid = window->findChild<QLineEdit *>(QStringLiteral("EdtEnd"));
     bid->setText(QStringLiteral("12"));
-    for (auto _ : state) {
-        QTest::keyClick(bid, Qt::Key_5);
-        QTest::keyClick(bid, Qt::Key_Backspace);
-    }
-    state.SetItemsProcessed(2 * state.iterations());
-    state.counters["us_per_keystroke"] =
-        benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    typeAndTakeBack(state, bid);
 }
 BENCHMARK(BM_KeystrokeRecalculation)->Unit(benchmark::kMicrosecond);
 
@@ -62,14 +68,7 @@ void BM_KeystrokeRecalculationWithPreisrechner(benchmark::State &state)
     window->FrmPreisrechner()->findChild<QLineEdit *>(QStringLiteral("EdtWunschGewinn"))->setText(QStringLiteral("10"));
     QLineEdit *bid = window->findChild<QLineEdit *>(QStringLiteral("EdtEnd"));
     bid->setText(QStringLiteral("12"));
-    for (auto _ : state) {
-        QTest::keyClick(bid, Qt::Key_5);
-        QTest::keyClick(bid, Qt::Key_Backspace);
-    }
-    state.SetItemsProcessed(2 * state.iterations());
-    state.counters["us_per_keystroke"] =
-        benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    typeAndTakeBack(state, bid);
 }
 BENCHMARK(BM_KeystrokeRecalculationWithPreisrechner)->Unit(benchmark::kMicrosecond);
 

@@ -44,27 +44,8 @@ TEST_F(InfoDialogKeysAndTextTest, VatBoxesTakeEveryKeyThatInsertsNothing)
     const Key home{Qt::Key_Home, Qt::NoModifier, QString()};
     const Key end{Qt::Key_End, Qt::NoModifier, QString()};
     const Key left{Qt::Key_Left, Qt::NoModifier, QString()};
-    struct Spelling
-    {
-        const char *name;
-        Key del, selectAll, undo, redo, redoShift;
-    };
-    const Spelling spellings[] = {
-        {"platform",
-         {Qt::Key_Delete, Qt::NoModifier, control(127)},
-         {Qt::Key_A, Qt::ControlModifier, control(1)},
-         {Qt::Key_Z, Qt::ControlModifier, control(26)},
-         {Qt::Key_Y, Qt::ControlModifier, control(25)},
-         {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, control(26)}},
-        {"qtest",
-         {Qt::Key_Delete, Qt::NoModifier, QString()},
-         {Qt::Key_A, Qt::ControlModifier, QStringLiteral("a")},
-         {Qt::Key_Z, Qt::ControlModifier, QStringLiteral("z")},
-         {Qt::Key_Y, Qt::ControlModifier, QStringLiteral("y")},
-         {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("Z")}},
-    };
     m_dialog->ShowPage(m_dialog->TabUSt());
-    for (const Spelling &s : spellings)
+    for (const KeySpelling &s : EditingKeySpellings)
         for (const char *name : VatBoxNames) {
             SCOPED_TRACE(std::string(name) + " " + s.name);
             auto *combo = m_dialog->findChild<QComboBox *>(QLatin1StringView(name));

@@ -146,3 +146,18 @@ QString control(char16_t code)
 {
     return QString(QChar(code));
 }
+
+const KeySpelling EditingKeySpellings[2] = {
+    {"platform",
+     {Qt::Key_Delete, Qt::NoModifier, control(127)},
+     {Qt::Key_A, Qt::ControlModifier, control(1)},
+     {Qt::Key_Z, Qt::ControlModifier, control(26)},
+     {Qt::Key_Y, Qt::ControlModifier, control(25)},
+     {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, control(26)}},
+    {"qtest",
+     {Qt::Key_Delete, Qt::NoModifier, QString()},
+     {Qt::Key_A, Qt::ControlModifier, QStringLiteral("a")},
+     {Qt::Key_Z, Qt::ControlModifier, QStringLiteral("z")},
+     {Qt::Key_Y, Qt::ControlModifier, QStringLiteral("y")},
+     {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("Z")}},
+};

@@ -94,3 +94,16 @@ void press(QWidget *widget, const Key &key);
 
 // The one-character text of a control code (1 for Ctrl+A, 127 for Delete).
 QString control(char16_t code);
+
+// The keys that insert nothing, each spelled as the platforms send it (control characters as text) and as
+// QTest's own clicks send it.
+struct KeySpelling
+{
+    const char *name;
+    Key del;
+    Key selectAll;
+    Key undo;
+    Key redo;
+    Key redoShift;
+};
+extern const KeySpelling EditingKeySpellings[2];

@@ -21,31 +21,8 @@ const Key Left{Qt::Key_Left, Qt::NoModifier, QString()};
 const Key Right{Qt::Key_Right, Qt::NoModifier, QString()};
 const Key Backspace{Qt::Key_Backspace, Qt::NoModifier, control(8)};
 
-// The spellings of the keys that insert nothing: as the platforms send them and as QTest sends them.
-struct Spelling
-{
-    const char *name;
-    Key del;
-    Key selectAll;
-    Key undo;
-    Key redo;
-    Key redoShift;
-};
-
-const Spelling Spellings[] = {
-    {"platform",
-     {Qt::Key_Delete, Qt::NoModifier, control(127)},
-     {Qt::Key_A, Qt::ControlModifier, control(1)},
-     {Qt::Key_Z, Qt::ControlModifier, control(26)},
-     {Qt::Key_Y, Qt::ControlModifier, control(25)},
-     {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, control(26)}},
-    {"qtest",
-     {Qt::Key_Delete, Qt::NoModifier, QString()},
-     {Qt::Key_A, Qt::ControlModifier, QStringLiteral("a")},
-     {Qt::Key_Z, Qt::ControlModifier, QStringLiteral("z")},
-     {Qt::Key_Y, Qt::ControlModifier, QStringLiteral("y")},
-     {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("Z")}},
-};
+using Spelling = KeySpelling;
+const auto &Spellings = EditingKeySpellings;
 
 class EditingKeysTest : public ::testing::Test
 {
