@@ -1,6 +1,7 @@
 #include "cli/MainSettings.h"
 
 #include "calc/NumberFormat.h"
+#include "text/Cp1252Table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,12 +113,6 @@ bool validUtf8(std::string_view text)
     return true;
 }
 
-// Windows-1252 0x80..0x9F; 0 marks the five unassigned bytes, which are kept as the C1 controls.
-constexpr std::uint16_t cp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                          0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 std::string fromCp1252(std::string_view bytes)
 {
     std::string out;
@@ -125,8 +120,8 @@ std::string fromCp1252(std::string_view bytes)
     for (char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         std::uint32_t code = byte;
-        if (byte >= 0x80 && byte < 0xA0 && cp1252High[byte - 0x80] != 0)
-            code = cp1252High[byte - 0x80];
+        if (byte >= 0x80 && byte < 0xA0)
+            code = Cp1252HighCharacters[byte - 0x80];
         appendUtf8(out, code);
     }
     return out;
