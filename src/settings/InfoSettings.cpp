@@ -1,0 +1,206 @@
+#include "settings/InfoSettings.h"
+
+#include "settings/IniDocument.h"
+#include "settings/SettingsKeys.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// QLineEdit's default maximum length in UTF-16 units, which also limits text set by the program.
+constexpr std::size_t LineEditMaxLength = 32767;
+
+// The VAT boxes' keys, in the order of TInfoSettings::UStSaetze.
+constexpr std::array<const TSettingKey *, TInfoSettings::UStSatzCount> UStSatzKeys = [] {
+    std::array<const TSettingKey *, TInfoSettings::UStSatzCount> keys{};
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i] = FindSettingKey(UStSatzBoxNames[i]);
+    return keys;
+}();
+static_assert(std::ranges::find(UStSatzKeys, nullptr) == UStSatzKeys.end(), "every VAT box has its key");
+
+// A value stored under the key, read by the rule of its type; else the key's default by the same rule; nothing
+// where the key has no default.
+std::optional<int> integerOf(const TIniDocument &ini, const TSettingKey &key)
+{
+    if (const std::optional<std::string> text = ini.Value(key.Section, key.Name))
+        if (const std::optional<int> value = ParseSettingsInteger(*text))
+            return value;
+    return key.Default ? ParseSettingsInteger(*key.Default) : std::nullopt;
+}
+
+std::optional<double> numberOf(const TIniDocument &ini, const TSettingKey &key)
+{
+    if (const std::optional<std::string> text = ini.Value(key.Section, key.Name))
+        if (const std::optional<double> value = ParseSettingsNumber(*text))
+            return value;
+    return key.Default ? ParseSettingsNumber(*key.Default) : std::nullopt;
+}
+
+std::optional<std::string> textOf(const TIniDocument &ini, const TSettingKey &key)
+{
+    if (std::optional<std::string> text = ini.Value(key.Section, key.Name))
+        return text;
+    return key.Default ? std::optional<std::string>(*key.Default) : std::nullopt;
+}
+
+// The value in fixed notation with the given decimals, rounded as the spin box's text rounds it: to nearest,
+// and a tie away from zero.
+std::string fixedText(double value, int decimals)
+{
+    // Every double is exact in 1074 decimals, so the first decimal cut off decides: 5 and above round up.
+    char exact[1500];
+    const char *end = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, 1074).ptr;
+    std::string text(exact, std::string_view(exact, end).find('.') + 1 + static_cast<std::size_t>(decimals));
+    if (exact[text.size()] < '5')
+        return text;
+    // Adds one in the last decimal; a carry may reach the whole part and add a digit in front.
+    std::size_t i = text.size();
+    while (i > 0) {
+        char &digit = text[--i];
+        if (digit == '.' || digit == '-')
+            continue;
+        if (digit != '9') {
+            ++digit;
+            return text;
+        }
+        digit = '0';
+    }
+    text.insert(text.front() == '-' ? 1 : 0, 1, '1');
+    return text;
+}
+
+// A dialog value as its control writes it.
+std::string storedText(const TSettingKey &key, const TInfoSettings &settings, std::string_view decimalSeparator)
+{
+    if (key.Name == "ChkAutoCheckUpdates")
+        return settings.AutoCheckUpdates ? "1" : "0";
+    if (key.Name == "RadTouchMode")
+        return std::to_string(settings.TouchModeIndex);
+    if (key.Name == "CbxShopType")
+        return std::to_string(settings.ShopTypeIndex);
+    if (key.Name == "CbxVerkaeufertyp")
+        return std::to_string(settings.VerkaeufertypIndex);
+    if (key.Name == "EdtWachstum")
+        return FormatSettingsNumber(settings.Wachstum, decimalSeparator);
+    return settings.UStSaetze[static_cast<std::size_t>(std::ranges::find(UStSatzKeys, &key) - UStSatzKeys.begin())];
+}
+
+} // namespace
+
+int TouchModeIndexFrom(int AIndex)
+{
+    return AIndex == 0 || AIndex == 1 ? AIndex : -1;
+}
+
+int ComboIndexFrom(int AIndex, int ACount)
+{
+    return AIndex >= 0 && AIndex < ACount ? AIndex : -1;
+}
+
+double WachstumFrom(double AValue)
+{
+    // The spin box rounds through its decimal text and then keeps the value within its range.
+    double rounded = AValue;
+    if (std::isfinite(AValue)) {
+        const std::string text = fixedText(AValue, WachstumDecimals);
+        std::from_chars(text.data(), text.data() + text.size(), rounded);
+    }
+    const double bounded = std::clamp(rounded, -WachstumMaximum, WachstumMaximum);
+    return bounded < 0 ? 0.0 : bounded;
+}
+
+std::string UStSatzTextFrom(std::string_view AText)
+{
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < AText.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(AText[i]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // inside a character
+        units += byte >= 0xF0 ? 2 : 1;
+        if (units > LineEditMaxLength)
+            return std::string(AText.substr(0, i));
+    }
+    return std::string(AText);
+}
+
+double UStSatzValue(std::string_view AText)
+{
+    return ParseSettingsNumber(AText).value_or(0.0);
+}
+
+TVerkaeufertyp InfoVerkaeufertyp(const TInfoSettings &ASettings)
+{
+    return VerkaeufertypFromIndex(ASettings.VerkaeufertypIndex);
+}
+
+TShopType InfoShopType(const TInfoSettings &ASettings)
+{
+    return ShopTypeFromIndex(ASettings.ShopTypeIndex);
+}
+
+int InfoWachstumsrabatt(const TInfoSettings &ASettings)
+{
+    return CalcWachstumsrabatt(InfoVerkaeufertyp(ASettings), InfoShopType(ASettings), ASettings.Wachstum);
+}
+
+TSellerProfile InfoSellerProfile(const TInfoSettings &ASettings)
+{
+    TSellerProfile profile =
+        MakeSellerProfile(InfoVerkaeufertyp(ASettings), InfoShopType(ASettings), ASettings.Wachstum);
+    profile.UStSatzEinkaufVersandEbay = UStSatzValue(ASettings.UStSaetze[0]);
+    profile.UStSatzEinkaufVersandDP = UStSatzValue(ASettings.UStSaetze[1]);
+    profile.UStSatzEinkaufVersandDHL = UStSatzValue(ASettings.UStSaetze[2]);
+    profile.UStSatzEinkaufVersandHermes = UStSatzValue(ASettings.UStSaetze[3]);
+    profile.UStSatzVerkaufArtikel = UStSatzValue(ASettings.UStSaetze[4]);
+    profile.UStSatzVerkaufVersand = UStSatzValue(ASettings.UStSaetze[5]);
+    return profile;
+}
+
+std::string_view InfoVerkaeufertypName(const TInfoSettings &ASettings)
+{
+    if (ComboIndexFrom(ASettings.VerkaeufertypIndex, TInfoSettings::VerkaeufertypCount) < 0)
+        return {};
+    return VerkaeufertypName(InfoVerkaeufertyp(ASettings));
+}
+
+std::string_view InfoShopTypeName(const TInfoSettings &ASettings)
+{
+    if (ComboIndexFrom(ASettings.ShopTypeIndex, TInfoSettings::ShopTypeCount) < 0)
+        return {};
+    return ShopTypeName(InfoShopType(ASettings));
+}
+
+TInfoSettings ReadInfoSettings(const TIniDocument &AIni, TInfoSettings ACurrent)
+{
+    TInfoSettings &settings = ACurrent;
+    if (const std::optional<int> value = integerOf(AIni, SettingKey("ChkAutoCheckUpdates")))
+        settings.AutoCheckUpdates = *value != 0;
+    if (const std::optional<int> value = integerOf(AIni, SettingKey("RadTouchMode")))
+        settings.TouchModeIndex = TouchModeIndexFrom(*value);
+    if (const std::optional<int> value = integerOf(AIni, SettingKey("CbxVerkaeufertyp")))
+        settings.VerkaeufertypIndex = ComboIndexFrom(*value, TInfoSettings::VerkaeufertypCount);
+    if (const std::optional<int> value = integerOf(AIni, SettingKey("CbxShopType")))
+        settings.ShopTypeIndex = ComboIndexFrom(*value, TInfoSettings::ShopTypeCount);
+    if (const std::optional<double> value = numberOf(AIni, SettingKey("EdtWachstum")))
+        settings.Wachstum = WachstumFrom(*value);
+    for (std::size_t i = 0; i < UStSatzKeys.size(); ++i)
+        if (const std::optional<std::string> text = textOf(AIni, *UStSatzKeys[i]))
+            settings.UStSaetze[i] = UStSatzTextFrom(*text);
+    return settings;
+}
+
+void WriteInfoSettings(TIniDocument &AIni, const TInfoSettings &ASettings, std::string_view ADecimalSeparator)
+{
+    for (const TSettingKey &key : SettingsKeys)
+        if (key.Owner == TSettingOwner::Dialog)
+            AIni.Write(key.Section, key.Name, storedText(key, ASettings, ADecimalSeparator));
+}
+
+TSellerProfile SellerProfileFromSettings(const TIniDocument &AIni)
+{
+    return InfoSellerProfile(ReadInfoSettings(AIni));
+}
