@@ -200,7 +200,7 @@ TInfoSettings TFrmInfo::Settings() const
     settings.Wachstum = m_ui->EdtWachstum->value();
     const QList<QComboBox *> boxes = UStSatzBoxes();
     for (int i = 0; i < TInfoSettings::UStSatzCount; ++i)
-        settings.UStSaetze[i] = boxes[i]->currentText();
+        settings.UStSaetze[i] = boxes[i]->currentText().toStdString();
     return settings;
 }
 
@@ -213,7 +213,7 @@ void TFrmInfo::SetSettings(const TInfoSettings &ASettings)
     m_ui->EdtWachstum->setValue(ASettings.Wachstum);
     const QList<QComboBox *> boxes = UStSatzBoxes();
     for (int i = 0; i < TInfoSettings::UStSatzCount; ++i)
-        boxes[i]->setEditText(ASettings.UStSaetze[i]);
+        boxes[i]->setEditText(QString::fromStdString(ASettings.UStSaetze[i]));
 }
 
 TSellerProfile TFrmInfo::SellerProfile() const

@@ -1,59 +1,19 @@
 #pragma once
 
-#include "calc/SellerProfile.h"
+#include "settings/InfoSettings.h"
 
 #include <QString>
 
-#include <array>
-
-// The values of the settings dialog's controls as plain values: the seller profile, the VAT rates and the
-// general options. The main window keeps them here until the dialog is first needed; from then on the dialog
-// holds them. Every value is kept as the dialog's control would hold it (see the ...From functions), so the
-// values shown, computed and written back are the same whether or not the dialog was ever built.
-struct TInfoSettings
+// The chosen item texts of the two boxes ("Privat", "Kein Shop") as the window shows them, empty without a
+// selection.
+inline QString InfoVerkaeufertypText(const TInfoSettings &ASettings)
 {
-    static constexpr int VerkaeufertypCount = 2; // items of the seller type box
-    static constexpr int ShopTypeCount = 5;      // items of the shop level box
-    static constexpr int UStSatzCount = 6;
+    const std::string_view name = InfoVerkaeufertypName(ASettings);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
 
-    bool AutoCheckUpdates = true;
-    int TouchModeIndex = 0;     // "Darstellungsmodus": 0 Desktop, 1 Touch, -1 nothing chosen
-    int VerkaeufertypIndex = 0; // the seller type box's item index, -1 for no selection
-    int ShopTypeIndex = 0;      // the shop level box's item index, -1 for no selection
-    double Wachstum = 0.0;
-    // The VAT boxes' texts, in the order of UStSatzBoxNames.
-    std::array<QString, UStSatzCount> UStSaetze = {QStringLiteral("16"), QStringLiteral("0"),  QStringLiteral("0"),
-                                                   QStringLiteral("16"), QStringLiteral("16"), QStringLiteral("16")};
-
-    bool operator==(const TInfoSettings &) const = default;
-};
-
-// Object names of the dialog's VAT boxes (also their settings keys), in the order of TInfoSettings::UStSaetze.
-inline constexpr std::array<const char *, TInfoSettings::UStSatzCount> UStSatzBoxNames = {
-    "CbxUStSatzEinkaufVersandEbay",   "CbxUStSatzEinkaufVersandDP", "CbxUStSatzEinkaufVersandDHL",
-    "CbxUStSatzEinkaufVersandHermes", "CbxUStSatzVerkaufArtikel",   "CbxUStSatzVerkaufVersand"};
-
-// Growth edit: the value range and the decimals it keeps.
-inline constexpr double WachstumMaximum = 100.0;
-inline constexpr int WachstumDecimals = 13;
-
-// A value as the dialog's control keeps it when it is set:
-// the display mode: 0 or 1, anything else chooses nothing (-1);
-int TouchModeIndexFrom(int AIndex);
-// a combo box's item index: outside the list there is no selection (-1);
-int ComboIndexFrom(int AIndex, int ACount);
-// the growth: rounded to its decimals, within -maximum..maximum, and a negative growth becomes 0;
-double WachstumFrom(double AValue);
-// a VAT box's text: whole, up to a line edit's maximum length.
-QString UStSatzTextFrom(const QString &AText);
-
-// The number in a VAT text, read with the user's decimal separator; anything else counts as 0 percent.
-double UStSatzValue(const QString &AText);
-
-TVerkaeufertyp InfoVerkaeufertyp(const TInfoSettings &ASettings);
-TShopType InfoShopType(const TInfoSettings &ASettings);
-int InfoWachstumsrabatt(const TInfoSettings &ASettings);
-TSellerProfile InfoSellerProfile(const TInfoSettings &ASettings);
-// The chosen item texts of the two boxes ("Privat", "Kein Shop"), empty without a selection.
-QString InfoVerkaeufertypText(const TInfoSettings &ASettings);
-QString InfoShopTypeText(const TInfoSettings &ASettings);
+inline QString InfoShopTypeText(const TInfoSettings &ASettings)
+{
+    const std::string_view name = InfoShopTypeName(ASettings);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QByteArray>
+#include "settings/IniDocument.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 
 #include <optional>
 #include <stdexcept>
-#include <vector>
 
 // Raised by IniFile::save() when the file cannot be written; what() is the German message in UTF-8.
 class IniWriteError : public std::runtime_error
@@ -21,24 +21,26 @@ private:
     QString m_path;
 };
 
-// An INI file opened for one operation, with the rules of the Windows profile functions:
+// An INI file opened for one operation: the window's side of TIniDocument (settings/IniDocument.h), which keeps
+// the rules of the Windows profile functions:
 // - sections and keys are found without regard to letter case; the first matching section and key count;
+// - a line ends at LF, CR LF or a lone CR;
 // - values are read trimmed, and one pair of surrounding double or single quotes is dropped;
 // - lines starting with ";" are comments; a missing or unreadable file reads as an empty file;
 // - writing changes only the lines of the keys it writes (a new key goes after the last key of its section,
 //   a new section to the end of the file); every other line keeps its bytes, its line end and its place.
 //
 // Writes are collected in memory and reach the disk only through save(), which replaces the file atomically
-// (a temporary file in the same folder renamed over the old one). Where the folder takes no new file but the
-// file itself is writable, the file is written in place instead. Every error of any step (creating, writing,
-// flushing, syncing, renaming) is reported, and the old file then stays exactly as it was. A symbolic link is
-// written through: the file it points to is replaced, the link stays. Reads after a write see the written value.
+// through the safe-replace writer (settings/SafeReplace.h): a temporary file in the same folder renamed over the
+// old one, or the file written in place where the folder takes no new file. Every error of any step is
+// reported, and the old file then stays exactly as it was. A symbolic link is written through. Reads after a
+// write see the written value.
 //
-// Encodings: a file starting with a byte order mark is UTF-8 or UTF-16 (little or big endian) as the mark says;
-// a file without one is UTF-8 when it is valid UTF-8, otherwise the Windows code page 1252 in which the Windows
-// program writes its settings. Saving writes the file back in the encoding it came in, a new file as UTF-8
-// without a mark. A code page 1252 file that has to take a character the code page lacks becomes UTF-16 (little
-// endian, with a mark), which holds every character and which the Windows profile functions read as well.
+// Encodings: UTF-8 (with or without byte order mark), UTF-16 (either byte order, with mark) and the Windows code
+// page 1252 in which the Windows program writes its settings. Saving writes the file back in the encoding it came
+// in, a new file as UTF-8 without a mark. A code page 1252 file that has to take a character the code page lacks
+// becomes UTF-16 (little endian, with a mark), which holds every character and which the Windows profile
+// functions read as well.
 //
 // Text never spans lines: line breaks and other control characters become blanks, both when a value is written
 // and when it is read, so a value cannot add keys or sections and reads the same before and after it has been
@@ -47,7 +49,6 @@ class IniFile
 {
 public:
     explicit IniFile(const QString &path);
-    ~IniFile();
     IniFile(const IniFile &) = delete;
     IniFile &operator=(const IniFile &) = delete;
 
@@ -64,7 +65,8 @@ public:
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
     // The integer rule; any value other than 0 is true.
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;
-    // Parsed with the locale's decimal separator and without thousands separators.
+    // A decimal comma or a decimal point, without thousands separators or exponent, whatever the locale
+    // (ParseSettingsNumber); anything else gives the default.
     double readFloat(const QString &section, const QString &key, double defaultValue,
                      const QLocale &locale = QLocale()) const;
     // The locale's short date, optionally followed by a blank and the time; a date alone is midnight.
@@ -82,9 +84,6 @@ public:
     void writeDateTime(const QString &section, const QString &key, const QDateTime &value,
                        const QLocale &locale = QLocale());
 
-    // True when something was written since the file was opened or last saved.
-    bool hasPendingWrites() const { return m_pendingWrites; }
-
     // Writes the file when something was written; throws IniWriteError when it cannot.
     void save();
 
@@ -93,37 +92,10 @@ public:
     static QString formatDateTime(const QDateTime &value, const QLocale &locale = QLocale());
 
     // The encoding the file came in, and in which save() writes it.
-    enum class Encoding
-    {
-        Utf8,
-        Utf8WithByteOrderMark,
-        Cp1252,
-        Utf16LittleEndian,
-        Utf16BigEndian
-    };
-    Encoding encoding() const { return m_encoding; }
+    using Encoding = TIniEncoding;
+    Encoding encoding() const { return m_document.Encoding(); }
 
 private:
-    struct Line
-    {
-        QString text; // without the line end
-        QString end;  // "\n", "\r\n" or empty for a last line without one
-    };
-    struct SectionRange
-    {
-        std::size_t header;
-        std::size_t end; // one past the section's last line
-    };
-
-    std::optional<SectionRange> findSection(const QString &section) const;
-    std::optional<std::size_t> findKey(const SectionRange &range, const QString &key) const;
-    void insertLine(std::size_t at, const QString &text);
-    QString text() const; // the whole file, decoded
-
     QString m_path;
-    Encoding m_encoding = Encoding::Utf8;
-    QByteArray m_trailingByte; // an odd last byte of a UTF-16 file, kept as it was
-    QString m_lineEnd;
-    std::vector<Line> m_lines;
-    bool m_pendingWrites = false;
+    TIniDocument m_document;
 };

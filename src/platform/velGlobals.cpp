@@ -5,6 +5,7 @@
 #include "platform/OsVersion.h"
 #include "platform/Shell.h"
 #include "platform/TaskDialog.h"
+#include "settings/SettingsLocation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,14 +18,6 @@
 #include <QWidget>
 
 #include <stdexcept>
-
-#ifdef Q_OS_WIN
-// After velGlobals.h: the shell headers define CSIDL_APPDATA as a macro.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <shlobj.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -56,46 +49,13 @@ ScreenProvider &screenProviderSlot()
     return provider;
 }
 
-bool isPathSeparator(QChar c)
-{
-#ifdef Q_OS_WIN
-    return c == u'\\' || c == u'/' || c == u':';
-#else
-    return c == u'/';
-#endif
-}
-
-// The index of the last path separator (on Windows also of a drive colon), or -1.
-qsizetype lastSeparatorIndex(const QString &path)
-{
-    for (qsizetype i = path.size() - 1; i >= 0; --i) {
-        if (isPathSeparator(path.at(i)))
-            return i;
-    }
-    return -1;
-}
-
-// The folder part of a path up to and including its last separator; empty for a bare file name.
-QString folderPartOf(const QString &path)
-{
-    return path.left(lastSeparatorIndex(path) + 1);
-}
-
-// The user's roaming settings folder: AppData\Roaming on Windows, the XDG configuration folder elsewhere.
-// Under Qt's test mode the isolated test folder is used everywhere.
+// The user's roaming settings folder as marvento-rechner finds it too; under Qt's test mode the isolated test
+// folder everywhere.
 QString roamingSettingsFolder()
 {
-#ifdef Q_OS_WIN
-    if (!QStandardPaths::isTestModeEnabled()) {
-        PWSTR path = nullptr;
-        QString folder;
-        if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &path)))
-            folder = QString::fromWCharArray(path);
-        CoTaskMemFree(path);
-        return folder;
-    }
-#endif
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (QStandardPaths::isTestModeEnabled())
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QString::fromStdString(RoamingSettingsFolder());
 }
 
 // Rectangles by their outer edges: right and bottom are one past the last pixel, as the monitors report them.
@@ -134,12 +94,7 @@ void applyWindowStateValue(QWidget *form, int value)
 
 QString AppendBackslash(const QString &APath)
 {
-    if (APath.isEmpty())
-        return APath;
-    const QChar last = APath.back();
-    if (last == QDir::separator() || last == u'/')
-        return APath;
-    return APath + QDir::separator();
+    return QString::fromStdString(AppendSeparator(APath.toStdString()));
 }
 
 void SetHourglassCursor()
@@ -177,7 +132,7 @@ QString ProgramFolder()
 {
     if (programFolderForTesting())
         return *programFolderForTesting();
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    return QString::fromStdString(ExecutableFolder());
 }
 
 void SetProgramFolderForTesting(const std::optional<QString> &AFolder)
@@ -192,27 +147,7 @@ void SetAppDataFolderForTesting(const std::optional<QString> &AFolder)
 
 QString RedirectIniFileName(const QString &AFileName)
 {
-    const QString programFolder = AppendBackslash(ProgramFolder());
-    const QString redirectionFile = programFolder + u"Pfad.ini"_s;
-    const QFileInfo redirection(redirectionFile);
-    if (!redirection.exists() || redirection.isDir())
-        return AFileName;
-
-    const qsizetype split = lastSeparatorIndex(AFileName);
-    QString folder = IniFile(redirectionFile).readString(u"Pfad"_s, u"Ini"_s, AFileName.left(split + 1));
-#ifndef Q_OS_WIN
-    // The file usually comes from Windows, where "\\" separates folders: "*\\Daten" means the folder Daten here too.
-    folder.replace(u'\\', QDir::separator());
-#endif
-    folder = folder.isEmpty() ? QString(QDir::separator()) : AppendBackslash(folder);
-    if (folder.startsWith(u'*')) {
-        folder.replace(u'*' + QString(QDir::separator()), u"*"_s);
-#ifdef Q_OS_WIN
-        folder.replace(u"*/"_s, u"*"_s);
-#endif
-        folder.replace(u"*"_s, programFolder);
-    }
-    return folder + AFileName.mid(split + 1);
+    return QString::fromStdString(RedirectIniPath(AFileName.toStdString(), ProgramFolder().toStdString()));
 }
 
 QString GetSpecialFolderPath(int AFolder)
@@ -228,17 +163,17 @@ QString GetSpecialFolderPath(int AFolder)
 
 QString LocateMainIniFile()
 {
+    QString settingsFolder; // empty: the file beside the program
     try {
-        const QString separator(QDir::separator());
-        MainIniFileName = RedirectIniFileName(GetSpecialFolderPath(CSIDL_APPDATA) + separator + u"Marvento"_s +
-                                              separator + u"Marvento.ini"_s);
-        const QString folder = folderPartOf(MainIniFileName);
-        // A folder that cannot be created is noticed when the settings are written at the end of the run.
-        if (!folder.isEmpty() && !QFileInfo(folder).isDir())
-            QDir().mkpath(folder);
+        settingsFolder = GetSpecialFolderPath(CSIDL_APPDATA);
     } catch (const std::exception &) {
-        MainIniFileName = AppendBackslash(ProgramFolder()) + u"Marvento.ini"_s;
     }
+    MainIniFileName =
+        QString::fromStdString(LocateMainIniPath(ProgramFolder().toStdString(), settingsFolder.toStdString()));
+    // A folder that cannot be created is noticed when the settings are written at the end of the run.
+    const QString folder = QString::fromStdString(FolderPart(MainIniFileName.toStdString()));
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
     return MainIniFileName;
 }
 

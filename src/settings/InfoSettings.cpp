@@ -73,22 +73,6 @@ std::string fixedText(double value, int decimals)
     return text;
 }
 
-// A dialog value as its control writes it.
-std::string storedText(const TSettingKey &key, const TInfoSettings &settings, std::string_view decimalSeparator)
-{
-    if (key.Name == "ChkAutoCheckUpdates")
-        return settings.AutoCheckUpdates ? "1" : "0";
-    if (key.Name == "RadTouchMode")
-        return std::to_string(settings.TouchModeIndex);
-    if (key.Name == "CbxShopType")
-        return std::to_string(settings.ShopTypeIndex);
-    if (key.Name == "CbxVerkaeufertyp")
-        return std::to_string(settings.VerkaeufertypIndex);
-    if (key.Name == "EdtWachstum")
-        return FormatSettingsNumber(settings.Wachstum, decimalSeparator);
-    return settings.UStSaetze[static_cast<std::size_t>(std::ranges::find(UStSatzKeys, &key) - UStSatzKeys.begin())];
-}
-
 } // namespace
 
 int TouchModeIndexFrom(int AIndex)
@@ -193,11 +177,26 @@ TInfoSettings ReadInfoSettings(const TIniDocument &AIni, TInfoSettings ACurrent)
     return settings;
 }
 
+std::string InfoSettingText(const TSettingKey &AKey, const TInfoSettings &ASettings, std::string_view ADecimalSeparator)
+{
+    if (AKey.Name == "ChkAutoCheckUpdates")
+        return ASettings.AutoCheckUpdates ? "1" : "0";
+    if (AKey.Name == "RadTouchMode")
+        return std::to_string(ASettings.TouchModeIndex);
+    if (AKey.Name == "CbxShopType")
+        return std::to_string(ASettings.ShopTypeIndex);
+    if (AKey.Name == "CbxVerkaeufertyp")
+        return std::to_string(ASettings.VerkaeufertypIndex);
+    if (AKey.Name == "EdtWachstum")
+        return FormatSettingsNumber(ASettings.Wachstum, ADecimalSeparator);
+    return ASettings.UStSaetze[static_cast<std::size_t>(std::ranges::find(UStSatzKeys, &AKey) - UStSatzKeys.begin())];
+}
+
 void WriteInfoSettings(TIniDocument &AIni, const TInfoSettings &ASettings, std::string_view ADecimalSeparator)
 {
     for (const TSettingKey &key : SettingsKeys)
         if (key.Owner == TSettingOwner::Dialog)
-            AIni.Write(key.Section, key.Name, storedText(key, ASettings, ADecimalSeparator));
+            AIni.Write(key.Section, key.Name, InfoSettingText(key, ASettings, ADecimalSeparator));
 }
 
 TSellerProfile SellerProfileFromSettings(const TIniDocument &AIni)

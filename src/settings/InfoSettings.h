@@ -7,6 +7,7 @@
 #include <string_view>
 
 class TIniDocument;
+struct TSettingKey;
 
 // The values of the settings dialog's controls as plain values: the seller profile, the VAT rates and the
 // general options. The main window keeps them here until the dialog is first needed; from then on the dialog
@@ -63,7 +64,10 @@ std::string_view InfoShopTypeName(const TInfoSettings &ASettings);
 // The dialog's values read from the main settings file over ACurrent, as its controls take them: a missing or
 // unreadable value gives the key's default, or leaves the value as it is where the key has none.
 TInfoSettings ReadInfoSettings(const TIniDocument &AIni, TInfoSettings ACurrent = {});
-// Writes the dialog's values as its controls write them; the growth with the given decimal separator.
+// The text of a dialog value as its control writes it; the growth with the given decimal separator.
+std::string InfoSettingText(const TSettingKey &AKey, const TInfoSettings &ASettings,
+                            std::string_view ADecimalSeparator);
+// Writes the dialog's values by InfoSettingText, in the order of the key table.
 void WriteInfoSettings(TIniDocument &AIni, const TInfoSettings &ASettings, std::string_view ADecimalSeparator);
 
 // The seller profile a settings file holds, as a window started on that file computes with.

@@ -392,7 +392,7 @@ TEST_F(FrmInfoTest, KeptSettingsMatchTheControlsTheyStandFor)
     // Every choice, also none and out of the list, gives the same texts and discounts kept or in the dialog.
     TInfoSettings settings;
     settings.Wachstum = 25;
-    settings.UStSaetze[4] = QStringLiteral("19,5");
+    settings.UStSaetze[4] = "19,5";
     for (int type = -1; type <= TInfoSettings::VerkaeufertypCount; ++type) {
         for (int shop = -1; shop <= TInfoSettings::ShopTypeCount; ++shop) {
             settings.VerkaeufertypIndex = ComboIndexFrom(type, TInfoSettings::VerkaeufertypCount);
@@ -404,6 +404,34 @@ TEST_F(FrmInfoTest, KeptSettingsMatchTheControlsTheyStandFor)
             EXPECT_EQ(m_dialog->Wachstumsrabatt(), InfoWachstumsrabatt(settings)) << type << ' ' << shop;
             EXPECT_EQ(m_dialog->SellerProfile().ShopRabatt, InfoSellerProfile(settings).ShopRabatt);
         }
+    }
+}
+
+TEST_F(FrmInfoTest, KeptGrowthIsWhatTheGrowthEditKeeps)
+{
+    // The Qt-free rule marvento-rechner computes with against the real spin box: rounding to its decimals (a tie
+    // included), its range and the handler that turns a negative growth into 0.
+    const double values[] = {9.996,
+                             14.999,
+                             59.999,
+                             33.333333333333333,
+                             0.00006103515625, // 2^-14: exactly a tie in the last kept decimal
+                             0.00000000000005,
+                             0.00000000000004999,
+                             99.99999999999996,
+                             100.00000000000001,
+                             150,
+                             -0.00000000000004,
+                             -5,
+                             1e300,
+                             -1e300,
+                             0.1 + 0.2};
+    auto *edit = control<QDoubleSpinBox>("EdtWachstum");
+    for (const double value : values) {
+        SCOPED_TRACE(value);
+        edit->setValue(value);
+        EXPECT_EQ(edit->value(), WachstumFrom(value));
+        EXPECT_EQ(m_dialog->Settings().Wachstum, WachstumFrom(value));
     }
 }
 

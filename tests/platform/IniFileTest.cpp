@@ -322,10 +322,14 @@ TEST_F(IniFileTest, FloatsUseTheLocaleDecimalSeparatorWithoutGrouping)
     const IniFile ini(writeFile(u"floats.ini"_s, "[FrmMain]\nComma=2,5\nPoint=2.5\nGrouped=1.000,5\nWord=abc\n"
                                                  "Blank=\nInfinite=inf\nExponent=1,5E3\n"));
     const double fallback = -1.0;
-    EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, u"Comma"_s, fallback, german), 2.5);
-    EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, u"Exponent"_s, fallback, german), 1500.0);
-    EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, u"Point"_s, fallback, english), 2.5);
-    for (const char *key : {"Point", "Grouped", "Word", "Blank", "Infinite", "Missing"}) {
+    // A decimal comma and a decimal point read alike, whatever the locale, as the command-line tool reads them.
+    for (const QLocale &locale : {german, english}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, u"Comma"_s, fallback, locale), 2.5);
+        EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, u"Point"_s, fallback, locale), 2.5);
+    }
+    // Never written by the program: no grouping, no exponent.
+    for (const char *key : {"Grouped", "Exponent", "Word", "Blank", "Infinite", "Missing"}) {
         SCOPED_TRACE(key);
         EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, QString::fromLatin1(key), fallback, german), fallback);
     }
@@ -467,8 +471,9 @@ TEST_F(IniFileTest, CodePageFileTakingACharacterItLacksBecomesUtf16Whole)
 TEST_F(IniFileTest, ValuesWithControlCharactersReadAsTheyWillBeWritten)
 {
     // Raw value in the file, and what the program sees. Writing back what it saw leaves the file untouched.
+    // A lone CR ends the line: what follows it is a line of its own.
     const std::pair<QString, QString> cases[] = {
-        {u"1\u00012"_s, u"1 2"_s},        {u"1\r2"_s, u"1 2"_s},        {u"1\u20282"_s, u"1 2"_s},
+        {u"1\u00012"_s, u"1 2"_s},        {u"1\r2"_s, u"1"_s},          {u"1\u20282"_s, u"1 2"_s},
         {u"1\u20292"_s, u"1 2"_s},        {u"1\u00852"_s, u"1 2"_s},    {u"1\u007f2"_s, u"1 2"_s},
         {u"1\u00a02"_s, u"1\u00a02"_s},   {u"\u00a05\u00a0"_s, u"5"_s}, {u"5\u0001"_s, u"5"_s},
         {u"\u20285"_s, u"5"_s},           {u"\"\u0001\""_s, u" "_s},    {u"\u0001\"7\"\u0001"_s, u"7"_s},
