@@ -3,9 +3,9 @@
 #include "calc/Calculation.h"
 #include "calc/Categories.h"
 #include "calc/NumberFormat.h"
-#include "cli/MainSettings.h"
 #include "cli/OutputFile.h"
 #include "shipping/Shipping.h"
+#include "text/Utf8.h"
 
 #include <csv.h>
 

@@ -3,8 +3,10 @@
 #include "calc/NumberFormat.h"
 #include "calc/SellerProfile.h"
 #include "cli/ArticleList.h"
-#include "cli/MainSettings.h"
 #include "cli/OutputFile.h"
+#include "settings/InfoSettings.h"
+#include "settings/IniDocument.h"
+#include "settings/SettingsLocation.h"
 
 #include <chrono>
 #include <cstdio>
@@ -323,7 +325,7 @@ int main(int argc, char **argv)
     } else {
         settingsPath = LocateMainIniPath(ExecutableFolder());
     }
-    TSellerProfile profile = SellerProfileFromSettings(TIniValues::FromFile(settingsPath));
+    TSellerProfile profile = SellerProfileFromSettings(TIniDocument::Load(settingsPath));
     if (const std::optional<std::string> error = applyProfileOptions(line, profile))
         return usageError(*error);
 
