@@ -404,7 +404,9 @@ bool TSafeReplaceFile::Open(const std::string &target)
     const std::string fileName = fromPath(path.filename());
     removeLeftoverTemporaryFiles(folder, fileName);
 #ifdef O_TMPFILE
-    m_handle = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // Named later through /proc (see Commit()), so only where that is mounted.
+    if (::access("/proc/self/fd", X_OK) == 0)
+        m_handle = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 #endif
     for (int attempt = 0; m_handle == NoHandle && attempt < 100; ++attempt) {
         m_temporary = temporaryNameFor(folder, fileName);
