@@ -6,6 +6,9 @@
 
 #include "app/FrmMain.h"
 #include "dialogs/FrmInfo.h"
+#include "platform/velGlobals.h"
+#include "settings/InfoSettings.h"
+#include "settings/IniDocument.h"
 #include "shipping/Shipping.h"
 
 #include <QCheckBox>
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -728,5 +732,188 @@ TEST_F(ArticleListTest, TheShippedExampleIsCalculatedWithoutComplaint)
     EXPECT_TRUE(run.err.isEmpty());
     EXPECT_GE(parseCsv(run.out, u';').size(), 6);
 }
+
+// --- one settings file, one profile: the window and the tool read it by the same rules ---
+
+void expectSameProfile(const TSellerProfile &window, const TSellerProfile &tool)
+{
+    EXPECT_EQ(window.Verkaeufertyp, tool.Verkaeufertyp);
+    EXPECT_EQ(window.ShopType, tool.ShopType);
+    EXPECT_EQ(window.Wachstum, tool.Wachstum);
+    EXPECT_EQ(window.Wachstumsrabatt, tool.Wachstumsrabatt);
+    EXPECT_EQ(window.ShopRabatt, tool.ShopRabatt);
+    EXPECT_EQ(window.UStSatzEinkaufVersandEbay, tool.UStSatzEinkaufVersandEbay);
+    EXPECT_EQ(window.UStSatzEinkaufVersandDP, tool.UStSatzEinkaufVersandDP);
+    EXPECT_EQ(window.UStSatzEinkaufVersandDHL, tool.UStSatzEinkaufVersandDHL);
+    EXPECT_EQ(window.UStSatzEinkaufVersandHermes, tool.UStSatzEinkaufVersandHermes);
+    EXPECT_EQ(window.UStSatzVerkaufArtikel, tool.UStSatzVerkaufArtikel);
+    EXPECT_EQ(window.UStSatzVerkaufVersand, tool.UStSatzVerkaufVersand);
+}
+
+TSellerProfile toolProfile(const QString &settingsFile)
+{
+    return SellerProfileFromSettings(TIniDocument::Load(settingsFile.toStdString()));
+}
+
+QByteArray utf16WithMark(const QString &text)
+{
+    return QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+TEST_F(ArticleListTest, WindowAndToolTakeTheSameProfileAndFiguresFromOneSettingsFile)
+{
+    struct SettingsFile
+    {
+        const char *what;
+        QByteArray bytes;
+        int growthDiscount; // as the window has always given it
+    };
+    const QByteArray platin = "[FrmMain]\r\nCbxVerkaeufertyp=1\r\nCbxShopType=4\r\n";
+    const QByteArray premium = "[FrmMain]\r\nCbxVerkaeufertyp=1\r\nCbxShopType=3\r\n";
+    const QByteArray rates = "[FrmInfo]\r\nCbxUStSatzEinkaufVersandEbay=19,5\r\nCbxUStSatzEinkaufVersandDHL=19.5\r\n"
+                             "CbxUStSatzVerkaufArtikel=7\r\nCbxUStSatzVerkaufVersand=abc\r\n";
+    const QByteArray stored = platin + "EdtWachstum=12,5\r\n" + rates;
+    const SettingsFile files[] = {
+        {"growth 9,996 on Platin", platin + "EdtWachstum=9,996\r\n", 0},
+        {"growth 10 on Platin", platin + "EdtWachstum=10\r\n", 5},
+        {"growth 9.996 with a decimal point", platin + "EdtWachstum=9.996\r\n", 0},
+        {"growth 14,999 on Premium", premium + "EdtWachstum=14,999\r\n", 0},
+        {"growth 59,999 on Premium", premium + "EdtWachstum=59,999\r\n", 10},
+        {"VAT texts 19,5, 19.5, 7 and abc", platin + "EdtWachstum=40\r\n" + rates, 20},
+        {"whole numbers beyond int",
+         "[FrmMain]\r\nCbxVerkaeufertyp=4294967297\r\nCbxShopType=4294967300\r\nEdtWachstum=50\r\n", 0},
+        {"hexadecimal", "[FrmMain]\r\nCbxVerkaeufertyp=0x1\r\nCbxShopType=0x4\r\nEdtWachstum=20\r\n", 10},
+        {"no shop level chosen", "[FrmMain]\r\nCbxVerkaeufertyp=1\r\nCbxShopType=-1\r\nEdtWachstum=50\r\n", 0},
+        {"a repeated section", platin + "EdtWachstum=5\r\n[FrmMain]\r\nEdtWachstum=50\r\n", 0},
+        {"lone CR line ends", QByteArray(stored).replace("\r\n", "\r"), 5},
+        {"UTF-16", utf16WithMark(u"; Geändert\r\n"_s + QString::fromLatin1(stored)), 5},
+        {"windows-1252", "; Ge\xE4ndert f\xFCr den Shop\r\n" + stored, 5},
+    };
+    // The commercial example, on the gross and on the net basis.
+    const QList<Offer> rows = offers().mid(0, 2);
+    writeFile(path(QStringLiteral("liste.csv")), offersCsv(rows, false));
+    QList<QList<QStringList>> figures;
+    for (const SettingsFile &file : files) {
+        SCOPED_TRACE(file.what);
+        const QString settings = path(QStringLiteral("profil%1.ini").arg(figures.size()));
+        writeFile(settings, file.bytes);
+        const TSellerProfile tool = toolProfile(settings);
+        EXPECT_EQ(tool.Wachstumsrabatt, file.growthDiscount);
+        {
+            // Kept before the settings dialog is built, and in the dialog's controls.
+            TFrmMain window(settings);
+            expectSameProfile(InfoSellerProfile(window.InfoSettings()), tool);
+            expectSameProfile(window.FrmInfo()->SellerProfile(), tool);
+        }
+
+        const ProcessRun run = rechner({QStringLiteral("--einstellungen"), settings, QStringLiteral("liste.csv")});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QList<QStringList> result = parseCsv(run.out, u';');
+        ASSERT_EQ(result.size(), rows.size() + 1);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(result[i + 1].mid(InputColumns.size()), windowResults(settings, rows[i])) << rows[i].what;
+        figures.append(result);
+    }
+    EXPECT_NE(figures[0], figures[1]) << "a growth step shows in the fees";
+}
+
+#ifdef Q_OS_UNIX // the copied executable keeps its name without an extension
+// The window started as from another folder in another environment: the current folder, HOME, XDG_CONFIG_HOME
+// and the program's folder, with Qt's test folder off. Everything is restored at the end of the scope.
+class WindowStart
+{
+public:
+    WindowStart(const QString &currentFolder, const QString &programFolder, const QByteArray &configHome,
+                const QByteArray &home)
+        : m_currentFolder(QDir::currentPath()), m_configHome(variable("XDG_CONFIG_HOME")), m_home(variable("HOME"))
+    {
+        QDir::setCurrent(currentFolder);
+        qputenv("XDG_CONFIG_HOME", configHome);
+        qputenv("HOME", home);
+        QStandardPaths::setTestModeEnabled(false);
+        SetProgramFolderForTesting(programFolder);
+    }
+    ~WindowStart()
+    {
+        SetProgramFolderForTesting(std::nullopt);
+        QStandardPaths::setTestModeEnabled(true);
+        restore("XDG_CONFIG_HOME", m_configHome);
+        restore("HOME", m_home);
+        QDir::setCurrent(m_currentFolder);
+        MainIniFileName.clear();
+    }
+    WindowStart(const WindowStart &) = delete;
+    WindowStart &operator=(const WindowStart &) = delete;
+
+private:
+    static std::optional<QByteArray> variable(const char *name)
+    {
+        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    }
+    static void restore(const char *name, const std::optional<QByteArray> &value)
+    {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+
+    QString m_currentFolder;
+    std::optional<QByteArray> m_configHome;
+    std::optional<QByteArray> m_home;
+};
+
+TEST_F(ArticleListTest, WindowAndToolFindTheSameMainSettingsFile)
+{
+    // A copy of the tool in a folder of its own; the window is started as from the same folder.
+    const QString programFolder = path(QStringLiteral("programm"));
+    ASSERT_TRUE(QDir().mkpath(programFolder));
+    const QString copy = programFolder + QStringLiteral("/marvento-rechner");
+    ASSERT_TRUE(QFile::copy(Rechner, copy));
+    const QString home = path(QStringLiteral("heim"));
+    const QString relative = QStringLiteral("relativ/konfig");
+
+    // A profile in each place either program might look: a relative XDG_CONFIG_HOME counts for neither.
+    const QString inHome = home + QStringLiteral("/.config/Marvento/Marvento.ini");
+    const QString inProgramFolder = programFolder + QStringLiteral("/Daten/Marvento.ini");
+    writeProfile(path(relative + QStringLiteral("/Marvento/Marvento.ini")), Profile{});
+    writeProfile(inHome, CommercialPlatin);
+    writeProfile(inProgramFolder, Profile{1, 3, 59.999, QStringLiteral("7"), QStringLiteral("19")});
+    writeFile(path(QStringLiteral("liste.csv")), offersCsv(offers(), false));
+
+    struct Case
+    {
+        const char *what;
+        std::optional<QByteArray> redirection;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"relative XDG_CONFIG_HOME: $HOME/.config", std::nullopt, inHome},
+        {"Pfad.ini with *\\Daten written on Windows", QByteArray("[Pfad]\r\nIni=*\\Daten\r\n"), inProgramFolder},
+    };
+    QList<QByteArray> outputs;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(programFolder + QStringLiteral("/Pfad.ini"));
+        if (c.redirection)
+            writeFile(programFolder + QStringLiteral("/Pfad.ini"), *c.redirection);
+
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), relative);
+        environment.insert(QStringLiteral("HOME"), home);
+        const ProcessRun run =
+            runProgram(copy, {QStringLiteral("liste.csv")}, m_dir.path(), configHome(), {}, {}, environment);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, rechner({QStringLiteral("--einstellungen"), c.expected, QStringLiteral("liste.csv")}).out);
+        outputs.append(run.out);
+
+        WindowStart start(m_dir.path(), programFolder, relative.toUtf8(), home.toUtf8());
+        TFrmMain window;
+        EXPECT_EQ(window.mainIniFileName(), c.expected);
+        expectSameProfile(InfoSellerProfile(window.InfoSettings()), toolProfile(c.expected));
+    }
+    EXPECT_NE(outputs[0], outputs[1]) << "the two places hold different profiles";
+}
+#endif
 
 } // namespace
