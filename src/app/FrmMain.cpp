@@ -930,13 +930,12 @@ void TFrmMain::EdtStartChange()
     ShowCalcResult(result);
     ++m_recalculationCount;
     // Only an open tool window costs time while typing.
-    if (m_frmPreisrechner && m_frmPreisrechner->isVisible()) {
-        // "Freie Eingabe" starts from what the purchase shipping field shows now, so the tool window's row for it
-        // uses that amount rather than the one read before the chosen method wrote the field.
-        TCalcInput shown = input;
-        shown.EinkaufVersand = readAmount(EdtEinkaufVersand, decimalSeparator());
-        emit calculated(shown, profile, result);
-    }
+    if (m_frmPreisrechner && m_frmPreisrechner->isVisible())
+        emit calculated({.Input = input,
+                         .Profile = profile,
+                         .Result = result,
+                         .Comparison = ComparisonOptions(),
+                         .EinkaufVersandShown = readAmount(EdtEinkaufVersand, decimalSeparator())});
 }
 
 void TFrmMain::RadNettoClick()
@@ -1233,11 +1232,42 @@ void TFrmMain::ActPreisrechnerExecute()
         IniFile ini(m_mainIniFileName);
         m_frmPreisrechner->readSettings(ini);
         connect(this, &TFrmMain::calculated, m_frmPreisrechner, &TFrmPreisrechner::calculated);
+        connect(this, &TFrmMain::comparisonOptionsChanged, m_frmPreisrechner,
+                &TFrmPreisrechner::comparisonOptionsChanged);
+        connect(m_frmPreisrechner, &TFrmPreisrechner::priceRequested, this, &TFrmMain::SetOfferPrice);
+        connect(m_frmPreisrechner, &TFrmPreisrechner::shippingMethodRequested, this, &TFrmMain::SelectShippingMethod);
+        for (QLineEdit *field : {EdtLaenge, EdtBreite, EdtHoehe, EdtGewicht})
+            connect(field, &QLineEdit::textChanged, this, [this] {
+                if (m_frmPreisrechner->isVisible())
+                    emit comparisonOptionsChanged(ComparisonOptions());
+            });
     }
     m_frmPreisrechner->show();
     m_frmPreisrechner->raise();
     m_frmPreisrechner->activateWindow();
     EdtStartChange();
+}
+
+TComparisonOptions TFrmMain::ComparisonOptions() const
+{
+    TComparisonOptions options;
+    options.PrioChecked = ChkPrio->isChecked();
+    options.NachnahmeChecked = ChkNachnahme->isChecked();
+    const auto measure = [](const QLineEdit *field) {
+        return ParseInt32(field->text().toStdString()).value_or(0);
+    };
+    options.Laenge = measure(EdtLaenge);
+    options.Breite = measure(EdtBreite);
+    options.Hoehe = measure(EdtHoehe);
+    options.Gewicht = measure(EdtGewicht);
+    return options;
+}
+
+void TFrmMain::SetOfferPrice(std::int64_t cents)
+{
+    // The field recalculates as if typed; a fixed price is copied into the highest bid there.
+    QLineEdit *field = RadFestpreis->isChecked() ? EdtSofortKaufen : EdtEnd;
+    field->setText(QString::fromStdString(FormatAmount(static_cast<double>(cents) / 100.0, decimalSeparator())));
 }
 
 void TFrmMain::updateFieldWidths()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CalcSnapshot.h"
 #include "calc/Calculation.h"
 #include "dialogs/InfoSettings.h"
 #include "shipping/Shipping.h"
@@ -82,6 +83,8 @@ public:
 
     TShippingMethod ShippingMethod() const;
     void SelectShippingMethod(TShippingMethod AMethod);
+    // Types a price into the field the window calculates with: the fixed price, or the auction's highest bid.
+    void SetOfferPrice(std::int64_t cents);
     void RadBriefClick();
 
     void ShowSellerSummary();
@@ -108,8 +111,10 @@ public:
     };
 
 signals:
-    // Every recalculation, while the tool window is open: what it read, with which seller profile, and the result.
-    void calculated(const TCalcInput &input, const TSellerProfile &profile, const TCalcResult &result);
+    // Every recalculation, while the tool window is open.
+    void calculated(const TCalcSnapshot &snapshot);
+    // The parcel typed for the suggestion changed, while the tool window is open; it is no input of the calculation.
+    void comparisonOptionsChanged(const TComparisonOptions &options);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -163,6 +168,8 @@ private:
     void LblUrlClick();
 
     QRadioButton *radioFor(TShippingMethod method) const;
+    // The option boxes as checked and the parcel typed, for the tool window's comparison.
+    TComparisonOptions ComparisonOptions() const;
     void setFieldEditable(QLineEdit *field, bool editable);
 
     bool FLockCalculation = false;

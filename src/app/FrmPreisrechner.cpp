@@ -1,12 +1,11 @@
 #include "app/FrmPreisrechner.h"
 
-#include "app/FrmMain.h"
+#include "app/Versandvergleich.h"
 #include "calc/NumberFormat.h"
 #include "platform/IniFile.h"
 #include "platform/Look.h"
 #include "platform/velGlobals.h"
 
-#include <QCheckBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -16,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -25,16 +23,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <limits>
 #include <string>
 
 namespace {
-
-QString fromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::string decimalSeparator()
 {
@@ -49,11 +40,6 @@ QString amountText(double value)
 QString euroText(double value)
 {
     return amountText(value) + QStringLiteral(" €");
-}
-
-QString fieldText(const TResultField &field)
-{
-    return field ? amountText(*field) : QString();
 }
 
 QString centsText(std::int64_t cents)
@@ -79,326 +65,13 @@ QGroupBox *group(const char *name, const QString &title, QWidget *parent)
 
 const QString UnreachableText = QStringLiteral("Mit diesen Kosten nicht erreichbar");
 
-struct PartInfo
-{
-    const char *name;
-    QString caption;
-    QColor color;
-};
-
-const PartInfo &partInfo(int part)
-{
-    static const PartInfo parts[TFrmPreisrechner::PartCount] = {
-        {"Ware", QStringLiteral("Ware (Einkauf)"), QColor(0x4a, 0x7f, 0xc1)},
-        {"Versand", QStringLiteral("Versand (Einkauf)"), QColor(0x7f, 0xb2, 0xe5)},
-        {"Verpackung", QStringLiteral("Verpackung"), QColor(0x9a, 0x8a, 0xc8)},
-        {"Sonstiges", QStringLiteral("Sonstige Kosten"), QColor(0xb8, 0xc2, 0xcc)},
-        {"Gebuehren", QStringLiteral("eBay-Gebühren"), QColor(0xf0, 0xa0, 0x30)},
-        {"Umsatzsteuer", QStringLiteral("Umsatzsteuer"), QColor(0xd8, 0xc8, 0x70)},
-        {"Gewinn", QStringLiteral("Gewinn"), QColor(0x2e, 0x9b, 0x57)},
-    };
-    return parts[part];
-}
-
-const QColor LossColor(0xd3, 0x2f, 0x2f);
-
-double partAmount(const TMoneyFlow &flow, int part)
-{
-    switch (part) {
-    case TFrmPreisrechner::PartWare:
-        return flow.Ware;
-    case TFrmPreisrechner::PartVersand:
-        return flow.Versand;
-    case TFrmPreisrechner::PartVerpackung:
-        return flow.Verpackung;
-    case TFrmPreisrechner::PartSonstiges:
-        return flow.Sonstiges;
-    case TFrmPreisrechner::PartGebuehren:
-        return flow.Gebuehren;
-    case TFrmPreisrechner::PartUmsatzsteuer:
-        return flow.Umsatzsteuer;
-    default:
-        return flow.Gewinn;
-    }
-}
-
-// The shown amount of a part, and its share of what the buyer pays ("%.2f" of both, like the main window).
-double shownShare(const TMoneyFlow &flow, double amount)
-{
-    const double total = DisplayedValue(flow.KaeuferSumme);
-    return total != 0 ? 100 * DisplayedValue(amount) / total : 0.0;
-}
-
 } // namespace
-
-// --- comparison table ---
-
-void TVersandvergleichModel::setRows(std::vector<TShippingComparisonRow> rows, TShippingMethod current)
-{
-    const bool sameShape = rows.size() == m_rows.size();
-    if (!sameShape)
-        beginResetModel();
-    m_rows = std::move(rows);
-    m_current = current;
-    if (!sameShape)
-        endResetModel();
-    else if (!m_rows.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
-}
-
-int TVersandvergleichModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
-int TVersandvergleichModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QString TVersandvergleichModel::methodText(const TShippingComparisonRow &row)
-{
-    const TShippingMethodInfo &info = ShippingMethodInfo(row.Method);
-    QString text = fromUtf8(info.Caption);
-    text.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    if (IsLetter(row.Method))
-        text = QStringLiteral("Brief ") + text;
-    if (row.Prio)
-        text += QStringLiteral(" + PRIO");
-    if (row.Nachnahme)
-        text += QStringLiteral(" + Nachnahme");
-    return text;
-}
-
-QString TVersandvergleichModel::hintText(const TShippingComparisonRow &row)
-{
-    QString text;
-    switch (row.Fit) {
-    case fitYes:
-        text = QStringLiteral("passt");
-        break;
-    case fitTooHeavy:
-    case fitTooLarge:
-        text = QStringLiteral("passt nicht: ") + fromUtf8(row.Reason);
-        break;
-    case fitNotSuggested:
-        text = QStringLiteral("ohne Maßprüfung");
-        break;
-    case fitUnknown:
-        break;
-    }
-    if (row.Best)
-        text = text.isEmpty() ? QStringLiteral("höchster Gewinn") : text + QStringLiteral(", höchster Gewinn");
-    return text;
-}
-
-QVariant TVersandvergleichModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const TShippingComparisonRow &row = m_rows[static_cast<std::size_t>(index.row())];
-    const bool ruledOut = row.Fit == fitTooHeavy || row.Fit == fitTooLarge;
-    const auto number = [&](int column) -> TResultField {
-        switch (column) {
-        case ColPorto:
-            return row.EinkaufVersand;
-        case ColGebuehren:
-            return row.Result.SummeGebuehren;
-        case ColGewinnProArtikel:
-            return row.Result.GewinnProArtikel;
-        case ColGewinn:
-            return row.Result.Gewinn;
-        default:
-            return std::nullopt;
-        }
-    };
-    switch (role) {
-    case Qt::DisplayRole:
-        if (index.column() == ColVersandart)
-            return methodText(row);
-        if (index.column() == ColHinweis)
-            return hintText(row);
-        return fieldText(number(index.column()));
-    case SortRole:
-        if (index.column() == ColVersandart)
-            return static_cast<int>(row.Method);
-        if (index.column() == ColHinweis)
-            return hintText(row);
-        return number(index.column()).value_or(-std::numeric_limits<double>::infinity());
-    case Qt::TextAlignmentRole:
-        if (index.column() == ColVersandart || index.column() == ColHinweis)
-            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    case Qt::ForegroundRole:
-        if (ruledOut)
-            return QColor(0x8a, 0x8a, 0x8a);
-        if (index.column() == ColGewinn || index.column() == ColGewinnProArtikel) {
-            const TResultField value = number(index.column());
-            if (value && DisplayedValue(*value) < 0)
-                return LossColor;
-        }
-        return {};
-    case Qt::BackgroundRole:
-        if (row.Best)
-            return QColor(0xdc, 0xf2, 0xe2);
-        return {};
-    case Qt::FontRole:
-        if (row.Best || row.Method == m_current) {
-            QFont font;
-            font.setBold(true);
-            return font;
-        }
-        return {};
-    case Qt::ToolTipRole:
-        if (index.column() == ColVersandart && row.Method == m_current)
-            return QStringLiteral("Im Hauptfenster gewählt");
-        // The note may be cut by the column's width: its whole text is at hand under the mouse.
-        if (index.column() == ColHinweis && !hintText(row).isEmpty())
-            return hintText(row);
-        if (ruledOut)
-            return fromUtf8(row.Reason);
-        return {};
-    default:
-        return {};
-    }
-}
-
-QVariant TVersandvergleichModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    switch (section) {
-    case ColVersandart:
-        return QStringLiteral("Versandart");
-    case ColPorto:
-        return QStringLiteral("Versandkosten");
-    case ColGebuehren:
-        return QStringLiteral("Gebühren");
-    case ColGewinnProArtikel:
-        return QStringLiteral("Gewinn/Artikel");
-    case ColGewinn:
-        return QStringLiteral("Gewinn gesamt");
-    case ColHinweis:
-        return QStringLiteral("Hinweis");
-    default:
-        return {};
-    }
-}
-
-// --- money flow bar ---
-
-TGeldflussBar::TGeldflussBar(QWidget *parent) : QWidget(parent)
-{
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-QColor TGeldflussBar::partColor(int part)
-{
-    return partInfo(part).color;
-}
-
-void TGeldflussBar::setFlow(const TMoneyFlow &flow)
-{
-    m_flow = flow;
-    update();
-}
-
-QSize TGeldflussBar::sizeHint() const
-{
-    return {fontMetrics().horizontalAdvance(QStringLiteral("0")) * 60, fontMetrics().height() * 3 + 6};
-}
-
-QSize TGeldflussBar::minimumSizeHint() const
-{
-    return {fontMetrics().horizontalAdvance(QStringLiteral("0")) * 30, sizeHint().height()};
-}
-
-void TGeldflussBar::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const QFontMetrics metrics = fontMetrics();
-    const int textHeight = metrics.height();
-    const QRect area = rect().adjusted(1, 1, -2, -2);
-    const QRect bar(area.left(), area.top(), area.width(), area.height() - textHeight - 2);
-
-    if (!m_flow.Valid || !(m_flow.KaeuferSumme > 0)) {
-        painter.setPen(palette().color(QPalette::PlaceholderText));
-        painter.drawRect(bar);
-        painter.drawText(bar, Qt::AlignCenter, QStringLiteral("Noch kein Verkaufspreis"));
-        return;
-    }
-
-    // The bar spans what the buyer pays; costs beyond it (a loss) widen the scale so that nothing is cut off.
-    double costs = 0;
-    for (int part = TFrmPreisrechner::PartWare; part < TFrmPreisrechner::PartGewinn; ++part)
-        costs += std::max(0.0, partAmount(m_flow, part));
-    const double scale = std::max(m_flow.KaeuferSumme, costs);
-    const double pixelsPerEuro = bar.width() / scale;
-    const auto xAt = [&](double euro) {
-        return bar.left() + static_cast<int>(std::lround(euro * pixelsPerEuro));
-    };
-
-    double start = 0;
-    for (int part = TFrmPreisrechner::PartWare; part < TFrmPreisrechner::PartCount; ++part) {
-        const double amount = partAmount(m_flow, part);
-        if (!(amount > 0))
-            continue;
-        const QRect segment(QPoint(xAt(start), bar.top()), QPoint(xAt(start + amount) - 1, bar.bottom()));
-        painter.fillRect(segment, partColor(part));
-        const QString share = QString::number(shownShare(m_flow, amount), 'f', 0) + QStringLiteral(" %");
-        if (segment.width() > metrics.horizontalAdvance(share) + 6) {
-            painter.setPen(part == TFrmPreisrechner::PartGewinn || part == TFrmPreisrechner::PartWare ? Qt::white
-                                                                                                      : Qt::black);
-            painter.drawText(segment, Qt::AlignCenter, share);
-        }
-        start += amount;
-    }
-
-    const int buyerEnd = xAt(m_flow.KaeuferSumme);
-    if (m_flow.Gewinn < 0) {
-        // The loss: the part of the costs that the buyer's money does not cover.
-        const QRect loss(QPoint(buyerEnd, bar.top()), QPoint(xAt(costs) - 1, bar.bottom()));
-        painter.fillRect(loss, QColor(LossColor.red(), LossColor.green(), LossColor.blue(), 110));
-        painter.fillRect(loss, QBrush(LossColor, Qt::BDiagPattern));
-        painter.setPen(QPen(LossColor, 2));
-        painter.drawRect(loss);
-    }
-    painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
-    painter.drawLine(buyerEnd, bar.top() - 1, buyerEnd, bar.bottom() + 3);
-    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-    painter.drawRect(QRect(QPoint(bar.left(), bar.top()), QPoint(buyerEnd - 1, bar.bottom())));
-
-    // Caption under the end of the buyer's money, and the loss in words beside it.
-    const QRect captionRow(area.left(), bar.bottom() + 2, area.width(), textHeight);
-    painter.setPen(palette().color(QPalette::WindowText));
-    const QString buyerText = QStringLiteral("Käufer zahlt ") + euroText(m_flow.KaeuferSumme);
-    const Qt::Alignment buyerAlignment = buyerEnd > area.left() + area.width() / 2 ? Qt::AlignRight | Qt::AlignVCenter
-                                                                                   : Qt::AlignLeft | Qt::AlignVCenter;
-    QRect buyerRect = captionRow;
-    if (buyerAlignment & Qt::AlignRight)
-        buyerRect.setRight(buyerEnd);
-    else
-        buyerRect.setLeft(buyerEnd + 4);
-    painter.drawText(buyerRect, static_cast<int>(buyerAlignment), buyerText);
-    if (m_flow.Gewinn < 0) {
-        QFont bold = font();
-        bold.setBold(true);
-        painter.setFont(bold);
-        painter.setPen(LossColor);
-        painter.drawText(captionRow, Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("Verlust ") + euroText(-DisplayedValue(m_flow.Gewinn)));
-    }
-}
-
-// --- the window ---
 
 const QString TFrmPreisrechner::Section = QStringLiteral("FrmPreisrechner");
 
-TFrmPreisrechner::TFrmPreisrechner(TFrmMain *mainWindow)
-    : QWidget(mainWindow, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                              Qt::WindowMinimizeButtonHint),
-      m_main(mainWindow)
+TFrmPreisrechner::TFrmPreisrechner(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMinimizeButtonHint)
 {
     setObjectName(QStringLiteral("FrmPreisrechner"));
     setWindowTitle(QStringLiteral("Preisrechner"));
@@ -496,8 +169,8 @@ TFrmPreisrechner::TFrmPreisrechner(TFrmMain *mainWindow)
     auto *legend = new QGridLayout;
     legend->setHorizontalSpacing(10);
     legend->setVerticalSpacing(1);
-    for (int part = 0; part < PartCount; ++part) {
-        const PartInfo &info = partInfo(part);
+    for (int part = 0; part < TGeldflussBar::PartCount; ++part) {
+        const TGeldflussBar::PartInfo &info = TGeldflussBar::partInfo(part);
         auto *swatch = new QLabel(money);
         swatch->setFixedSize(12, 12);
         swatch->setAutoFillBackground(true);
@@ -549,15 +222,6 @@ TFrmPreisrechner::TFrmPreisrechner(TFrmMain *mainWindow)
     });
     connect(BtnUebernehmen, &QPushButton::clicked, this, &TFrmPreisrechner::BtnUebernehmenClick);
     connect(TblVersandvergleich, &QTableView::clicked, this, &TFrmPreisrechner::TblVersandvergleichClick);
-    // The parcel measures are no input of the calculation; the comparison follows them by itself.
-    m_prio = m_main->findChild<QCheckBox *>(QStringLiteral("ChkPrio"));
-    m_nachnahme = m_main->findChild<QCheckBox *>(QStringLiteral("ChkNachnahme"));
-    for (const char *name : {"EdtLaenge", "EdtBreite", "EdtHoehe", "EdtGewicht"}) {
-        auto *field = m_main->findChild<QLineEdit *>(QLatin1StringView(name));
-        m_parcel.append(field);
-        if (field)
-            connect(field, &QLineEdit::textChanged, this, &TFrmPreisrechner::refreshComparison);
-    }
 
     updateSizes();
     resize(sizeHint());
@@ -565,12 +229,20 @@ TFrmPreisrechner::TFrmPreisrechner(TFrmMain *mainWindow)
 
 TFrmPreisrechner::~TFrmPreisrechner() = default;
 
-void TFrmPreisrechner::calculated(const TCalcInput &input, const TSellerProfile &profile, const TCalcResult &result)
+void TFrmPreisrechner::calculated(const TCalcSnapshot &snapshot)
 {
-    m_input = input;
-    m_profile = profile;
-    m_result = result;
+    m_snapshot = snapshot;
+    // The searches and the comparison start from the amount the field shows, which "Freie Eingabe" keeps.
+    m_snapshot->Input.EinkaufVersand = snapshot.EinkaufVersandShown;
     refresh();
+}
+
+void TFrmPreisrechner::comparisonOptionsChanged(const TComparisonOptions &options)
+{
+    if (!m_snapshot)
+        return;
+    m_snapshot->Comparison = options;
+    refreshComparison();
 }
 
 void TFrmPreisrechner::refresh()
@@ -586,17 +258,16 @@ void TFrmPreisrechner::refreshWunschpreis()
         if (field->text() != text)
             field->setText(text);
     };
-    if (!m_input) {
+    if (!m_snapshot)
         return;
-    }
-    const TCalcInput &input = *m_input;
+    const TCalcInput &input = m_snapshot->Input;
     const QString basis = input.Netto ? QStringLiteral("netto") : QStringLiteral("brutto");
     const QString caption =
         input.Festpreis ? QStringLiteral("Festpreis (%1)").arg(basis) : QStringLiteral("Höchstgebot (%1)").arg(basis);
     if (LblPreisFeld->text() != caption)
         LblPreisFeld->setText(caption);
 
-    const std::optional<std::int64_t> breakEven = FindBreakEvenPrice(input, m_profile);
+    const std::optional<std::int64_t> breakEven = FindBreakEvenPrice(input, m_snapshot->Profile);
     show(EdtBreakEven, breakEven ? centsText(*breakEven) : UnreachableText);
 
     const std::optional<double> target = ParseNumber(EdtWunschGewinn->text().toStdString(), decimalSeparator());
@@ -605,40 +276,26 @@ void TFrmPreisrechner::refreshWunschpreis()
         show(EdtWunschPreis, QString());
     } else {
         const TWunschForm form = RadWunschProzent->isChecked() ? wfProzent : wfEuro;
-        m_wunschPreis = FindWunschPreis(input, m_profile, form, *target);
+        m_wunschPreis = FindWunschPreis(input, m_snapshot->Profile, form, *target);
         show(EdtWunschPreis, m_wunschPreis ? centsText(*m_wunschPreis) : UnreachableText);
     }
     BtnUebernehmen->setEnabled(m_wunschPreis.has_value());
 }
 
-TComparisonOptions TFrmPreisrechner::comparisonOptions() const
-{
-    TComparisonOptions options;
-    options.PrioChecked = m_prio && m_prio->isChecked();
-    options.NachnahmeChecked = m_nachnahme && m_nachnahme->isChecked();
-    const auto measure = [this](qsizetype index) -> std::int32_t {
-        const QLineEdit *field = m_parcel.value(index);
-        return field ? ParseInt32(field->text().toStdString()).value_or(0) : 0;
-    };
-    options.Laenge = measure(0);
-    options.Breite = measure(1);
-    options.Hoehe = measure(2);
-    options.Gewicht = measure(3);
-    return options;
-}
-
 void TFrmPreisrechner::refreshComparison()
 {
-    if (!m_input)
+    if (!m_snapshot)
         return;
-    m_model->setRows(CompareShippingMethods(*m_input, m_profile, comparisonOptions()), m_input->ShippingMethod);
+    const TCalcSnapshot &snapshot = *m_snapshot;
+    m_model->setRows(CompareShippingMethods(snapshot.Input, snapshot.Profile, snapshot.Comparison),
+                     snapshot.Input.ShippingMethod);
 }
 
 void TFrmPreisrechner::refreshGeldfluss()
 {
-    if (!m_input)
+    if (!m_snapshot)
         return;
-    const TMoneyFlow flow = MoneyFlow(*m_input, m_profile, m_result);
+    const TMoneyFlow flow = MoneyFlow(m_snapshot->Input, m_snapshot->Profile, m_snapshot->Result);
     PbxGeldfluss->setFlow(flow);
     const auto set = [](QLabel *label, const QString &text) {
         if (label->text() != text)
@@ -646,27 +303,28 @@ void TFrmPreisrechner::refreshGeldfluss()
     };
     set(LblGeldKaeufer, flow.Valid ? QStringLiteral("Der Käufer zahlt %1 (100 %).").arg(euroText(flow.KaeuferSumme))
                                    : QStringLiteral("Ohne Verkaufspreis gibt es noch nichts aufzuteilen."));
-    for (int part = 0; part < PartCount; ++part) {
-        const double amount = partAmount(flow, part);
+    for (int part = 0; part < TGeldflussBar::PartCount; ++part) {
+        const double amount = TGeldflussBar::partAmount(flow, part);
         // The VAT has a part of its own only on the net basis.
-        const bool visible = flow.Valid && (part != PartUmsatzsteuer || m_input->Netto);
+        const bool visible = flow.Valid && (part != TGeldflussBar::PartUmsatzsteuer || m_snapshot->Input.Netto);
         for (QWidget *widget : m_legendRows[part])
             widget->setVisible(visible);
         if (!visible)
             continue;
-        const bool loss = part == PartGewinn && DisplayedValue(amount) < 0;
-        set(m_legendName[part], loss ? QStringLiteral("Verlust") : partInfo(part).caption);
+        const bool loss = part == TGeldflussBar::PartGewinn && DisplayedValue(amount) < 0;
+        set(m_legendName[part], loss ? QStringLiteral("Verlust") : TGeldflussBar::partInfo(part).caption);
         set(m_legendAmount[part], euroText(amount));
-        set(m_legendShare[part], amountText(shownShare(flow, amount)) + QStringLiteral(" %"));
-        if (part == PartGewinn && loss != m_lossShown) {
+        set(m_legendShare[part], amountText(TGeldflussBar::shownShare(flow, amount)) + QStringLiteral(" %"));
+        if (part == TGeldflussBar::PartGewinn && loss != m_lossShown) {
             // A loss reads in red and bold, its swatch too.
             m_lossShown = loss;
             QPalette swatch = m_legendRows[part].front()->palette();
-            swatch.setColor(QPalette::Window, loss ? LossColor : partInfo(part).color);
+            swatch.setColor(QPalette::Window, loss ? TGeldflussBar::LossColor : TGeldflussBar::partInfo(part).color);
             m_legendRows[part].front()->setPalette(swatch);
             for (QLabel *label : {m_legendName[part], m_legendAmount[part], m_legendShare[part]}) {
                 QPalette palette = label->palette();
-                palette.setColor(QPalette::WindowText, loss ? LossColor : this->palette().color(QPalette::WindowText));
+                palette.setColor(QPalette::WindowText,
+                                 loss ? TGeldflussBar::LossColor : this->palette().color(QPalette::WindowText));
                 label->setPalette(palette);
                 QFont font = label->font();
                 font.setBold(loss);
@@ -678,12 +336,8 @@ void TFrmPreisrechner::refreshGeldfluss()
 
 void TFrmPreisrechner::BtnUebernehmenClick()
 {
-    if (!m_wunschPreis || !m_input)
-        return;
-    // The price goes into the field the main window reads it from, which recalculates as if typed.
-    const char *name = m_input->Festpreis ? "EdtSofortKaufen" : "EdtEnd";
-    if (auto *field = m_main->findChild<QLineEdit *>(QLatin1StringView(name)))
-        field->setText(centsText(*m_wunschPreis));
+    if (m_wunschPreis)
+        emit priceRequested(*m_wunschPreis);
 }
 
 void TFrmPreisrechner::TblVersandvergleichClick(const QModelIndex &index)
@@ -691,7 +345,7 @@ void TFrmPreisrechner::TblVersandvergleichClick(const QModelIndex &index)
     const QModelIndex source = m_sortedModel->mapToSource(index);
     if (!source.isValid())
         return;
-    m_main->SelectShippingMethod(m_model->rows()[static_cast<std::size_t>(source.row())].Method);
+    emit shippingMethodRequested(m_model->rows()[static_cast<std::size_t>(source.row())].Method);
 }
 
 void TFrmPreisrechner::setTouchMode(bool touch)

@@ -2,6 +2,8 @@
 
 #include "app/FrmMain.h"
 #include "app/FrmPreisrechner.h"
+#include "app/GeldflussBar.h"
+#include "app/Versandvergleich.h"
 #include "dialogs/FrmInfo.h"
 #include "platform/IniFile.h"
 #include "platform/Look.h"
@@ -240,6 +242,50 @@ TEST_F(PreisrechnerTest, ComparisonFollowsEveryKeystrokeAndSelectsTheClickedMeth
     clickRow(2);
     EXPECT_TRUE(mainChild<QRadioButton>("RadBriefStd")->isChecked());
     EXPECT_EQ(mainText("EdtEinkaufVersand"), u"1,95");
+}
+
+// The tool window hears from the main window through its signals only, so the names of the main window's
+// controls do not matter to it.
+TEST_F(PreisrechnerTest, WorksWhateverTheMainWindowsControlsAreNamed)
+{
+    auto *prio = mainChild<QCheckBox>("ChkPrio");
+    auto *nachnahme = mainChild<QCheckBox>("ChkNachnahme");
+    QLineEdit *fixedPrice = mainChild<QLineEdit>("EdtSofortKaufen");
+    QLineEdit *bid = mainChild<QLineEdit>("EdtEnd");
+    const QList<QLineEdit *> parcel{mainChild<QLineEdit>("EdtLaenge"), mainChild<QLineEdit>("EdtBreite"),
+                                    mainChild<QLineEdit>("EdtHoehe"), mainChild<QLineEdit>("EdtGewicht")};
+    QList<QWidget *> renamed{prio, nachnahme, fixedPrice, bid};
+    renamed.append(QList<QWidget *>(parcel.begin(), parcel.end()));
+    for (QWidget *control : renamed)
+        control->setObjectName(control->objectName() + QStringLiteral("Neu"));
+
+    type(bid, QStringLiteral("30"));
+    openTool();
+    clickRow(rowOf(QStringLiteral("Brief Standard")));
+    ASSERT_TRUE(mainChild<QRadioButton>("RadBriefStd")->isChecked());
+    clickButton(prio);
+    EXPECT_EQ(cell(2, 0), u"Brief Standard + PRIO");
+    EXPECT_EQ(cell(2, TVersandvergleichModel::ColPorto), u"1,95");
+    clickRow(rowOf(QStringLiteral("DHL Paket M")));
+    EXPECT_TRUE(mainChild<QRadioButton>("RadPaketM")->isChecked());
+    clickButton(nachnahme);
+    EXPECT_GE(rowOf(QStringLiteral("DHL Paket M + Nachnahme")), 0);
+
+    const char *measures[] = {"200", "150", "150", "1500"};
+    for (qsizetype i = 0; i < parcel.size(); ++i)
+        type(parcel[i], QString::fromLatin1(measures[i]));
+    EXPECT_EQ(cell(rowOf(QStringLiteral("Brief Maxi + PRIO + Nachnahme")), TVersandvergleichModel::ColHinweis),
+              u"passt nicht: zu schwer (bis 500 g)");
+
+    // "Übernehmen" writes into the highest bid of an auction, into the price of a fixed-price offer.
+    typeWunsch(QStringLiteral("15"));
+    clickButton(toolChild<QPushButton>("BtnUebernehmen"));
+    EXPECT_EQ(bid->text(), toolText("EdtWunschPreis"));
+    EXPECT_GE(QLocale().toDouble(mainText("EdtGewinnProArtikel")), 15.0);
+    mainChild<QRadioButton>("RadFestpreis")->click();
+    clickButton(toolChild<QPushButton>("BtnUebernehmen"));
+    EXPECT_EQ(fixedPrice->text(), toolText("EdtWunschPreis"));
+    EXPECT_GE(QLocale().toDouble(mainText("EdtGewinnProArtikel")), 15.0);
 }
 
 TEST_F(PreisrechnerTest, FreeEntryRowPromisesWhatClickingItGives)
