@@ -22,6 +22,12 @@ constexpr std::array<const TSettingKey *, TInfoSettings::UStSatzCount> UStSatzKe
 }();
 static_assert(std::ranges::find(UStSatzKeys, nullptr) == UStSatzKeys.end(), "every VAT box has its key");
 
+// The place of a VAT box's key in TInfoSettings::UStSaetze.
+std::size_t uStSatzIndex(const TSettingKey &key)
+{
+    return static_cast<std::size_t>(std::ranges::find(UStSatzKeys, &key) - UStSatzKeys.begin());
+}
+
 // A value stored under the key, read by the rule of its type; else the key's default by the same rule; nothing
 // where the key has no default.
 std::optional<int> integerOf(const TIniDocument &ini, const TSettingKey &key)
@@ -161,19 +167,24 @@ std::string_view InfoShopTypeName(const TInfoSettings &ASettings)
 TInfoSettings ReadInfoSettings(const TIniDocument &AIni, TInfoSettings ACurrent)
 {
     TInfoSettings &settings = ACurrent;
-    if (const std::optional<int> value = integerOf(AIni, SettingKey("ChkAutoCheckUpdates")))
-        settings.AutoCheckUpdates = *value != 0;
-    if (const std::optional<int> value = integerOf(AIni, SettingKey("RadTouchMode")))
-        settings.TouchModeIndex = TouchModeIndexFrom(*value);
-    if (const std::optional<int> value = integerOf(AIni, SettingKey("CbxVerkaeufertyp")))
-        settings.VerkaeufertypIndex = ComboIndexFrom(*value, TInfoSettings::VerkaeufertypCount);
-    if (const std::optional<int> value = integerOf(AIni, SettingKey("CbxShopType")))
-        settings.ShopTypeIndex = ComboIndexFrom(*value, TInfoSettings::ShopTypeCount);
-    if (const std::optional<double> value = numberOf(AIni, SettingKey("EdtWachstum")))
-        settings.Wachstum = WachstumFrom(*value);
-    for (std::size_t i = 0; i < UStSatzKeys.size(); ++i)
-        if (const std::optional<std::string> text = textOf(AIni, *UStSatzKeys[i]))
-            settings.UStSaetze[i] = UStSatzTextFrom(*text);
+    for (const TSettingKey *key : DialogReadOrder) {
+        if (key->Type == TSettingType::Text) {
+            if (const std::optional<std::string> text = textOf(AIni, *key))
+                settings.UStSaetze[uStSatzIndex(*key)] = UStSatzTextFrom(*text);
+        } else if (key->Name == "EdtWachstum") {
+            if (const std::optional<double> value = numberOf(AIni, *key))
+                settings.Wachstum = WachstumFrom(*value);
+        } else if (const std::optional<int> value = integerOf(AIni, *key)) {
+            if (key->Name == "ChkAutoCheckUpdates")
+                settings.AutoCheckUpdates = *value != 0;
+            else if (key->Name == "RadTouchMode")
+                settings.TouchModeIndex = TouchModeIndexFrom(*value);
+            else if (key->Name == "CbxVerkaeufertyp")
+                settings.VerkaeufertypIndex = ComboIndexFrom(*value, TInfoSettings::VerkaeufertypCount);
+            else if (key->Name == "CbxShopType")
+                settings.ShopTypeIndex = ComboIndexFrom(*value, TInfoSettings::ShopTypeCount);
+        }
+    }
     return settings;
 }
 
@@ -189,7 +200,7 @@ std::string InfoSettingText(const TSettingKey &AKey, const TInfoSettings &ASetti
         return std::to_string(ASettings.VerkaeufertypIndex);
     if (AKey.Name == "EdtWachstum")
         return FormatSettingsNumber(ASettings.Wachstum, ADecimalSeparator);
-    return ASettings.UStSaetze[static_cast<std::size_t>(std::ranges::find(UStSatzKeys, &AKey) - UStSatzKeys.begin())];
+    return ASettings.UStSaetze[uStSatzIndex(AKey)];
 }
 
 void WriteInfoSettings(TIniDocument &AIni, const TInfoSettings &ASettings, std::string_view ADecimalSeparator)

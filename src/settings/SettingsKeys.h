@@ -12,7 +12,7 @@ enum class TSettingType
 {
     Bool,   // "1" or "0"; any whole number other than 0 reads as true
     Index,  // a combo box's item index, -1 for no selection
-    Number, // a decimal number with the decimal separator of the writer's locale
+    Number, // a decimal number, written with the writer's decimal separator, read with a comma or a point
     Text,   // a text as it is (for the two article counts the spin edit's text)
     Date    // date and time in the writer's locale
 };
@@ -172,7 +172,7 @@ inline constexpr std::array<const TSettingKey *, 48> InputReadOrder = {
     &SettingKey("ChkNachnahme"),
 };
 
-// The order in which the dialog's values are read and set (DatLastUpdateCheck is read after the first).
+// The order in which the dialog's values are read and set (TFrmInfo::SetSettings sets its controls in it).
 inline constexpr std::array<const TSettingKey *, 11> DialogReadOrder = {
     &SettingKey("ChkAutoCheckUpdates"),
     &SettingKey("RadTouchMode"),
