@@ -5,6 +5,7 @@
 #include "app/Pictures.h"
 #include "calc/Categories.h"
 #include "calc/NumberFormat.h"
+#include "calc/OfferRules.h"
 #include "controls/FloatSpinEdit.h"
 #include "controls/UrlLbl.h"
 #include "dialogs/FrmInfo.h"
@@ -78,6 +79,12 @@ std::string decimalSeparator()
 double readAmount(const QLineEdit *field, const std::string &separator)
 {
     return ReadNumber(field->text().toStdString(), separator);
+}
+
+// A surcharge beside its option box, e.g. "+1,10 €": German like the price labels of the methods, in any locale.
+QString surchargeCaption(double amount)
+{
+    return u'+' + QString::fromStdString(FormatAmount(amount, ",")) + QStringLiteral(" €");
 }
 
 QLabel *caption(const char *name, const QString &text, QWidget *parent)
@@ -742,11 +749,11 @@ QGroupBox *TFrmMain::createShippingGroup()
     ChkPrio = new QCheckBox(QStringLiteral("PRIO"), box);
     ChkPrio->setObjectName(QStringLiteral("ChkPrio"));
     ChkPrio->setToolTip(QStringLiteral("Zustellung nächster Werktag, Einlieferungsbeleg und Sendungsverfolgung"));
-    optionRow(ChkPrio, caption("Label5", QStringLiteral("+1,10 €"), box));
+    optionRow(ChkPrio, caption("Label5", surchargeCaption(PrioSurcharge), box));
     ChkNachnahme = new QCheckBox(QStringLiteral("Nachnahme"), box);
     ChkNachnahme->setObjectName(QStringLiteral("ChkNachnahme"));
     ChkNachnahme->setToolTip(QStringLiteral("Nachnahmegebühr inkl. Übermittlungsentgelt"));
-    LblNachnahme = caption("LblNachnahme", QStringLiteral("+4,40 €"), box);
+    LblNachnahme = caption("LblNachnahme", surchargeCaption(NachnahmeSurcharge(smNone)), box);
     optionRow(ChkNachnahme, LblNachnahme);
 
     layout->addSpacing(4);
@@ -949,52 +956,53 @@ void TFrmMain::UpdateInputControls()
     EdtStart->setEnabled(!festpreis);
     EdtEnd->setEnabled(!festpreis);
     CbxLaufzeit->setEnabled((m_frmInfo ? m_frmInfo->ShopType() : InfoShopType(m_infoSettings)) > stNone);
+    // The fields show what the calculation takes of a fixed price: no start price, the price as the final price.
     if (festpreis) {
         EdtStart->clear();
         EdtEnd->setText(EdtSofortKaufen->text());
     }
     LblSofortKaufen->setText(festpreis ? QStringLiteral("Preis") : QStringLiteral("Sofort-Kaufen-Preis"));
-    // Items sold never exceed the items listed. The spin edit keeps its design maximum, so a larger number
-    // can be typed and is brought back here, as the user expects from the other fields.
-    if (EdtArtikelVerkauft->value() < 0)
-        EdtArtikelVerkauft->setValue(0);
-    if (EdtArtikelVerkauft->value() > EdtArtikelEingestellt->value())
-        EdtArtikelVerkauft->setValue(EdtArtikelEingestellt->value());
+    // The spin edit keeps its design maximum, so more items sold than listed can be typed; they are brought back
+    // here, as the user expects from the other fields.
+    const int sold = ItemsSold(EdtArtikelVerkauft->value(), EdtArtikelEingestellt->value());
+    if (sold != EdtArtikelVerkauft->value())
+        EdtArtikelVerkauft->setValue(sold);
 }
 
 TCalcInput TFrmMain::ReadCalcInput() const
 {
     const std::string separator = decimalSeparator();
-    TCalcInput input;
+    TOfferEntry entry;
     const QVariant code = CbxKategorie->currentData();
-    input.KategorieTyp = code.isValid() ? code.toInt() : 0;
-    input.Festpreis = RadFestpreis->isChecked();
-    input.Startpreis = readAmount(EdtStart, separator);
-    input.SofortKaufenPreis = readAmount(EdtSofortKaufen, separator);
-    input.Hoechstgebot = readAmount(EdtEnd, separator);
-    input.Mindestpreis = readAmount(EdtMindestpreis, separator);
-    input.ArtikelEingestellt = EdtArtikelEingestellt->value();
+    entry.KategorieTyp = code.isValid() ? code.toInt() : 0;
+    entry.Festpreis = RadFestpreis->isChecked();
+    entry.Startpreis = readAmount(EdtStart, separator);
+    entry.SofortKaufenPreis = readAmount(EdtSofortKaufen, separator);
+    entry.Hoechstgebot = readAmount(EdtEnd, separator);
+    entry.Mindestpreis = readAmount(EdtMindestpreis, separator);
+    entry.ArtikelEingestellt = EdtArtikelEingestellt->value();
+    // An emptied field counts as 1 while the spin edit still holds its last value.
     const std::optional<std::int32_t> sold = ParseInt32(EdtArtikelVerkauft->cleanText().toStdString());
-    input.ArtikelVerkauft = sold ? *sold : 1;
-    input.GaleriePlus = ChkGaleriePlus->isChecked();
-    input.Untertitel = ChkUntertitel->isChecked();
-    input.HiddenList = ChkHiddenList->isChecked();
-    input.TwoCat = ChkTwoCat->isChecked();
-    input.AnzeigeStandard = ChkAnzeigeStandard->isChecked();
-    input.AnzeigeStandardSatz = EdtAnzeigeStandard->value();
-    input.MitAngebotsgebuehr = ChkAngebotsgebuehr->isChecked();
-    input.MitProvision = ChkProvision->isChecked();
-    input.Netto = RadNetto->isChecked();
-    input.ShippingMethod = ShippingMethod();
-    input.Prio = ChkPrio->isChecked() && ChkPrio->isEnabled();
-    input.Nachnahme = ChkNachnahme->isChecked() && ChkNachnahme->isEnabled();
-    input.EinkaufVersand = readAmount(EdtEinkaufVersand, separator);
-    input.EinkaufWare = readAmount(EdtEinkaufWare, separator);
-    input.EinkaufVerpackung = readAmount(EdtEinkaufVerpackung, separator);
-    input.EinkaufSonstiges = readAmount(EdtEinkaufSonstiges, separator);
-    input.KaeuferVersand = readAmount(EdtKaeuferVersand, separator);
-    input.KaeuferSonstiges = readAmount(EdtKaeuferSonstiges, separator);
-    return input;
+    entry.ArtikelVerkauft = sold ? *sold : 1;
+    entry.GaleriePlus = ChkGaleriePlus->isChecked();
+    entry.Untertitel = ChkUntertitel->isChecked();
+    entry.HiddenList = ChkHiddenList->isChecked();
+    entry.TwoCat = ChkTwoCat->isChecked();
+    entry.AnzeigeStandard = ChkAnzeigeStandard->isChecked();
+    entry.AnzeigeStandardSatz = EdtAnzeigeStandard->value();
+    entry.MitAngebotsgebuehr = ChkAngebotsgebuehr->isChecked();
+    entry.MitProvision = ChkProvision->isChecked();
+    entry.Netto = RadNetto->isChecked();
+    entry.ShippingMethod = ShippingMethod();
+    entry.PrioChecked = ChkPrio->isChecked();
+    entry.NachnahmeChecked = ChkNachnahme->isChecked();
+    entry.EinkaufVersand = readAmount(EdtEinkaufVersand, separator);
+    entry.EinkaufWare = readAmount(EdtEinkaufWare, separator);
+    entry.EinkaufVerpackung = readAmount(EdtEinkaufVerpackung, separator);
+    entry.EinkaufSonstiges = readAmount(EdtEinkaufSonstiges, separator);
+    entry.KaeuferVersand = readAmount(EdtKaeuferVersand, separator);
+    entry.KaeuferSonstiges = readAmount(EdtKaeuferSonstiges, separator);
+    return OfferCalcInput(entry);
 }
 
 void TFrmMain::ShowCalcResult(const TCalcResult &Result)
@@ -1058,23 +1066,21 @@ void TFrmMain::SelectShippingMethod(TShippingMethod AMethod)
 void TFrmMain::RadBriefClick()
 {
     const bool letter = RadBrief->isChecked();
+    const TShippingMethod method = ShippingMethod();
     PnlBrief->setEnabled(letter);
     setFieldEditable(EdtEinkaufVersand, RadPortoAndere->isChecked());
+    // The option boxes are enabled where they count: PRIO for letters, cash on delivery unless the checked button's
+    // method rules it out. A settings file may leave no letter size or no button checked; the boxes then follow the
+    // buttons that are.
     ChkPrio->setEnabled(letter);
-
-    bool hermes = false;
-    bool dhl = false;
-    for (const TShippingMethodInfo &info : ShippingMethods()) {
-        if (IsLetter(info.Method) || !radioFor(info.Method)->isChecked())
-            continue;
-        hermes = hermes || IsHermes(info.Method);
-        dhl = dhl || IsDhl(info.Method);
-    }
-    ChkNachnahme->setEnabled(!RadNoPorto->isChecked() && !RadPortoAndere->isChecked() && !hermes);
-    LblNachnahme->setText(dhl ? QStringLiteral("+6,90 €") : QStringLiteral("+4,40 €"));
+    bool nachnahme = true;
+    for (const TShippingMethodInfo &info : ShippingMethods())
+        if (!IsLetter(info.Method) && radioFor(info.Method)->isChecked())
+            nachnahme = nachnahme && NachnahmeCounts(info.Method);
+    ChkNachnahme->setEnabled(nachnahme);
+    LblNachnahme->setText(surchargeCaption(NachnahmeSurcharge(method)));
 
     // The info box follows the checked letter size or button; with none checked it keeps its text.
-    const TShippingMethod method = ShippingMethod();
     const bool known = letter ? method != smNone : (method != smNone || RadNoPorto->isChecked());
     if (known) {
         QString text = fromUtf8(ShippingMethodInfo(method).Info);

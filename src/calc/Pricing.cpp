@@ -1,6 +1,7 @@
 #include "calc/Pricing.h"
 
 #include "calc/NumberFormat.h"
+#include "calc/OfferRules.h"
 
 #include <algorithm>
 #include <array>
@@ -346,10 +347,8 @@ double OfferPrice(const TCalcInput &input)
 TCalcInput WithOfferPrice(const TCalcInput &input, double price)
 {
     TCalcInput result = input;
-    if (input.Festpreis) {
-        result.SofortKaufenPreis = price;
-    }
-    result.Hoechstgebot = price;
+    (input.Festpreis ? result.SofortKaufenPreis : result.Hoechstgebot) = price;
+    ApplyOfferFormat(result);
     return result;
 }
 
@@ -378,9 +377,9 @@ TCalcInput WithShippingMethod(const TCalcInput &input, TShippingMethod method, c
 {
     TCalcInput result = input;
     result.ShippingMethod = method;
-    // The boxes count while enabled: PRIO for letters, cash on delivery for Deutsche Post and DHL.
-    result.Prio = options.PrioChecked && IsLetter(method);
-    result.Nachnahme = options.NachnahmeChecked && method != smNone && method != smFree && !IsHermes(method);
+    result.Prio = options.PrioChecked && PrioCounts(method);
+    result.Nachnahme = options.NachnahmeChecked && NachnahmeCounts(method);
+    result.EinkaufVersand = FreeEntryAmount(method, input.EinkaufVersand);
     return result;
 }
 

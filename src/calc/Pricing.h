@@ -87,7 +87,8 @@ struct TShippingComparisonRow
 std::vector<TShippingComparisonRow> CompareShippingMethods(const TCalcInput &input, const TSellerProfile &profile,
                                                            const TComparisonOptions &options);
 
-// The input for one method with the option boxes as the main window would count them for it.
+// The input for one method with the option boxes and the typed purchase shipping as the main window would count
+// them for it.
 TCalcInput WithShippingMethod(const TCalcInput &input, TShippingMethod method, const TComparisonOptions &options);
 
 // --- where the buyer's money goes ---

@@ -3,6 +3,7 @@
 #include "calc/Calculation.h"
 #include "calc/Categories.h"
 #include "calc/NumberFormat.h"
+#include "calc/OfferRules.h"
 #include "cli/OutputFile.h"
 #include "shipping/Shipping.h"
 #include "text/Utf8.h"
@@ -773,70 +774,59 @@ void TProcessor::CalculateRow()
         return false;
     };
 
-    TCalcInput input;
+    TOfferEntry entry;
     if (const std::string_view name = text(colKategorie); name.empty()) {
         Report(columnName(colKategorie), "Die Kategorie fehlt.");
     } else if (const std::optional<int> code = m_lookups.Category(name)) {
-        input.KategorieTyp = *code;
+        entry.KategorieTyp = *code;
     } else {
         Report(columnName(colKategorie), "Die Kategorie " + quoted(name) + " ist unbekannt.");
     }
-    input.Festpreis = present(colFormat) && choice(colFormat, "Auktion", "auktion", "Festpreis", "festpreis");
-    input.Startpreis = amount(colStartpreis);
-    input.SofortKaufenPreis = amount(colSofortKaufenPreis);
-    input.Mindestpreis = amount(colMindestpreis);
-    input.Hoechstgebot = amount(colHoechstgebot);
-    if (input.Festpreis) {
-        // As in the window: a fixed price has no start price, and the price is the final price.
-        input.Startpreis = 0.0;
-        input.Hoechstgebot = input.SofortKaufenPreis;
-    }
-    input.ArtikelEingestellt = count(colAnzahlEingestellt);
-    if (input.ArtikelEingestellt == 0) {
+    entry.Festpreis = present(colFormat) && choice(colFormat, "Auktion", "auktion", "Festpreis", "festpreis");
+    entry.Startpreis = amount(colStartpreis);
+    entry.SofortKaufenPreis = amount(colSofortKaufenPreis);
+    entry.Mindestpreis = amount(colMindestpreis);
+    entry.Hoechstgebot = amount(colHoechstgebot);
+    entry.ArtikelEingestellt = count(colAnzahlEingestellt);
+    if (entry.ArtikelEingestellt == 0) {
         Report(columnName(colAnzahlEingestellt), "Es muss mindestens 1 Artikel eingestellt sein.");
-        input.ArtikelEingestellt = 1;
+        entry.ArtikelEingestellt = 1;
     }
-    // Items sold never exceed the items listed.
-    input.ArtikelVerkauft = std::min(count(colAnzahlVerkauft), input.ArtikelEingestellt);
-    input.GaleriePlus = yesNo(colGaleriePlus, false);
-    input.Untertitel = yesNo(colUntertitel, false);
-    input.HiddenList = yesNo(colBieterliste, false);
-    input.TwoCat = yesNo(colZweiKategorien, false);
+    entry.ArtikelVerkauft = count(colAnzahlVerkauft);
+    entry.GaleriePlus = yesNo(colGaleriePlus, false);
+    entry.Untertitel = yesNo(colUntertitel, false);
+    entry.HiddenList = yesNo(colBieterliste, false);
+    entry.TwoCat = yesNo(colZweiKategorien, false);
     if (const std::string_view rate = text(colAnzeigeStandard); !rate.empty()) {
         const std::optional<double> percent = ParseNumber(rate, separator);
         if (!percent || !(*percent >= 1.0 && *percent <= 100.0)) {
             Report(columnName(colAnzeigeStandard),
                    quoted(rate) + " ist kein Anzeigensatz von 1 bis 100 Prozent (leer: nicht gebucht).");
         } else {
-            input.AnzeigeStandard = true;
-            // The window's spin edit keeps two decimals.
-            input.AnzeigeStandardSatz = std::round(*percent * 100.0) / 100.0;
+            entry.AnzeigeStandard = true;
+            entry.AnzeigeStandardSatz = *percent;
         }
     }
     if (const std::string_view method = text(colVersandart); !method.empty()) {
         if (const std::optional<TShippingMethod> found = m_lookups.Method(method))
-            input.ShippingMethod = *found;
+            entry.ShippingMethod = *found;
         else
             Report(columnName(colVersandart), "Die Versandart " + quoted(method) + " ist unbekannt.");
     }
-    // The options count where the window enables them: PRIO for letters, cash on delivery for the carriers that
-    // offer it.
-    const bool prio = yesNo(colPrio, false);
-    const bool nachnahme = yesNo(colNachnahme, false);
-    input.Prio = prio && IsLetter(input.ShippingMethod);
-    input.Nachnahme = nachnahme && input.ShippingMethod != smNone && input.ShippingMethod != smFree &&
-                      !IsHermes(input.ShippingMethod);
-    const double einkaufVersand = amount(colEinkaufVersand);
-    input.EinkaufVersand = input.ShippingMethod == smFree ? einkaufVersand : 0.0;
-    input.EinkaufWare = amount(colEinkaufArtikel);
-    input.EinkaufVerpackung = amount(colEinkaufVerpackung);
-    input.EinkaufSonstiges = amount(colEinkaufSonstiges);
-    input.KaeuferVersand = amount(colKaeuferVersand);
-    input.KaeuferSonstiges = amount(colKaeuferSonstiges);
-    input.MitAngebotsgebuehr = yesNo(colAngebotsgebuehr, true);
-    input.MitProvision = yesNo(colProvision, true);
-    input.Netto = present(colBasis) && choice(colBasis, "Brutto", "brutto", "Netto", "netto");
+    entry.PrioChecked = yesNo(colPrio, false);
+    entry.NachnahmeChecked = yesNo(colNachnahme, false);
+    entry.EinkaufVersand = amount(colEinkaufVersand);
+    entry.EinkaufWare = amount(colEinkaufArtikel);
+    entry.EinkaufVerpackung = amount(colEinkaufVerpackung);
+    entry.EinkaufSonstiges = amount(colEinkaufSonstiges);
+    entry.KaeuferVersand = amount(colKaeuferVersand);
+    entry.KaeuferSonstiges = amount(colKaeuferSonstiges);
+    entry.MitAngebotsgebuehr = yesNo(colAngebotsgebuehr, true);
+    entry.MitProvision = yesNo(colProvision, true);
+    entry.Netto = present(colBasis) && choice(colBasis, "Brutto", "brutto", "Netto", "netto");
 
+    // The window's rules decide what of the row counts.
+    const TCalcInput input = OfferCalcInput(entry);
     std::optional<TCalcResult> result;
     if (m_rowBad)
         m_badRows = true;

@@ -209,8 +209,11 @@ QStringList windowResults(const QString &mainIniFile, const Offer &offer)
             window.findChild<QSpinBox *>(QStringLiteral("EdtArtikelVerkauft"))->setValue(value->toInt());
         } else if (column == u"Anzeige Standard") {
             clickButton(button(QStringLiteral("ChkAnzeigeStandard")));
-            window.findChild<QDoubleSpinBox *>(QStringLiteral("EdtAnzeigeStandard"))
-                ->setValue(QLocale(QLocale::German).toDouble(*value));
+            // Typed over the whole rate, as a user would.
+            auto *rate = window.findChild<QDoubleSpinBox *>(QStringLiteral("EdtAnzeigeStandard"));
+            rate->selectAll();
+            QTest::keyClicks(rate, *value);
+            EXPECT_EQ(rate->text(), *value);
         } else if (column == u"Basis" && *value == u"Netto") {
             clickButton(button(QStringLiteral("RadNetto")));
         }
@@ -338,9 +341,9 @@ protected:
     }
 
     // Calculates the offers with the tool and with the window, row by row.
-    void expectWindowTexts(const QStringList &extraArguments, const QString &windowIniFile, bool english)
+    void expectWindowTexts(const QStringList &extraArguments, const QString &windowIniFile, bool english,
+                           const QList<Offer> &list = offers())
     {
-        const QList<Offer> list = offers();
         writeFile(path(QStringLiteral("artikel.csv")), offersCsv(list, english));
         QStringList arguments = extraArguments;
         if (english)
@@ -397,6 +400,25 @@ TEST_F(ArticleListTest, SettingsFileNamedByOptionOrProfileByOptions)
                        QStringLiteral("--ust-hermes=19"), QStringLiteral("--ust-artikel=19"),
                        QStringLiteral("--ust-versand=19")},
                       stored, false);
+}
+
+TEST_F(ArticleListTest, AdRateKeepsEveryDecimalAsTypedInTheWindow)
+{
+    auto offer = [](const char *rate) {
+        return Offer{rate,
+                     {{u"Kategorie"_s, u"Sonstige Kategorien"_s},
+                      {u"Format"_s, u"Festpreis"_s},
+                      {u"Sofort-Kaufen-Preis"_s, u"1000"_s},
+                      {u"Anzeige Standard"_s, QString::fromUtf8(rate)}}};
+    };
+    const QList<Offer> list{offer("7,555"), offer("7,56")};
+    for (const bool english : {false, true}) {
+        expectWindowTexts({}, path(QStringLiteral("fenster.ini")), english, list);
+        // On 1000 € the two rates differ by 0,05 € of fees.
+        const QList<QStringList> rows = parseCsv(readFile(path(QStringLiteral("ergebnis.csv"))), english ? u',' : u';');
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_NE(rows[1].mid(InputColumns.size()), rows[2].mid(InputColumns.size()));
+    }
 }
 
 TEST_F(ArticleListTest, MissingColumnsTakeTheWindowsInitialState)

@@ -1,0 +1,92 @@
+#include "calc/OfferRules.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace {
+
+constexpr double AdRateMin = 1.0;
+constexpr double AdRateMax = 100.0;
+constexpr int AdRateDecimals = 13;
+
+} // namespace
+
+TCalcInput OfferCalcInput(const TOfferEntry &entry)
+{
+    TCalcInput input;
+    input.KategorieTyp = entry.KategorieTyp;
+    input.Festpreis = entry.Festpreis;
+    input.Startpreis = entry.Startpreis;
+    input.SofortKaufenPreis = entry.SofortKaufenPreis;
+    input.Hoechstgebot = entry.Hoechstgebot;
+    input.Mindestpreis = entry.Mindestpreis;
+    ApplyOfferFormat(input);
+    input.ArtikelEingestellt = entry.ArtikelEingestellt;
+    input.ArtikelVerkauft = ItemsSold(entry.ArtikelVerkauft, entry.ArtikelEingestellt);
+    input.GaleriePlus = entry.GaleriePlus;
+    input.Untertitel = entry.Untertitel;
+    input.HiddenList = entry.HiddenList;
+    input.TwoCat = entry.TwoCat;
+    input.AnzeigeStandard = entry.AnzeigeStandard;
+    input.AnzeigeStandardSatz = AdRate(entry.AnzeigeStandardSatz);
+    input.MitAngebotsgebuehr = entry.MitAngebotsgebuehr;
+    input.MitProvision = entry.MitProvision;
+    input.Netto = entry.Netto;
+    input.ShippingMethod = entry.ShippingMethod;
+    input.Prio = entry.PrioChecked && PrioCounts(entry.ShippingMethod);
+    input.Nachnahme = entry.NachnahmeChecked && NachnahmeCounts(entry.ShippingMethod);
+    input.EinkaufVersand = FreeEntryAmount(entry.ShippingMethod, entry.EinkaufVersand);
+    input.EinkaufWare = entry.EinkaufWare;
+    input.EinkaufVerpackung = entry.EinkaufVerpackung;
+    input.EinkaufSonstiges = entry.EinkaufSonstiges;
+    input.KaeuferVersand = entry.KaeuferVersand;
+    input.KaeuferSonstiges = entry.KaeuferSonstiges;
+    return input;
+}
+
+void ApplyOfferFormat(TCalcInput &input)
+{
+    if (input.Festpreis) {
+        input.Startpreis = 0.0;
+        input.Hoechstgebot = input.SofortKaufenPreis;
+    }
+}
+
+int ItemsSold(int sold, int listed)
+{
+    return std::max(0, std::min(sold, listed));
+}
+
+double AdRate(double percent)
+{
+    // The spin box holds a value within its range, rounded to its decimals by way of the value's text: the same
+    // text read back here gives the same double.
+    const double bounded = std::clamp(percent, AdRateMin, AdRateMax);
+    std::array<char, 32> text{};
+    const auto written =
+        std::to_chars(text.data(), text.data() + text.size(), bounded, std::chars_format::fixed, AdRateDecimals);
+    double rounded = bounded;
+    std::from_chars(text.data(), written.ptr, rounded, std::chars_format::fixed);
+    return rounded;
+}
+
+bool PrioCounts(TShippingMethod method)
+{
+    return IsLetter(method);
+}
+
+bool NachnahmeCounts(TShippingMethod method)
+{
+    return method != smNone && method != smFree && !IsHermes(method);
+}
+
+double NachnahmeSurcharge(TShippingMethod method)
+{
+    return IsDhl(method) ? NachnahmeSurchargeDhl : NachnahmeSurchargeOther;
+}
+
+double FreeEntryAmount(TShippingMethod method, double typed)
+{
+    return method == smFree ? typed : 0.0;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "calc/Calculation.h"
+#include "shipping/Shipping.h"
+
+// The rules that turn an offer as the main window holds it into what Calculate reads. The window, marvento-rechner
+// and the pricing tools all go through them, so an offer gives the same figures wherever it is entered.
+
+// The main window's inputs as they stand: every price field, the counts, the ad rate and the option boxes as typed
+// or checked, before the offer format and the shipping method decide what counts.
+struct TOfferEntry
+{
+    int KategorieTyp = 0;
+    bool Festpreis = false;
+    double Startpreis = 0.0;
+    double SofortKaufenPreis = 0.0;
+    double Hoechstgebot = 0.0;
+    double Mindestpreis = 0.0;
+    int ArtikelEingestellt = 1;
+    int ArtikelVerkauft = 1;
+    bool GaleriePlus = false;
+    bool Untertitel = false;
+    bool HiddenList = false;
+    bool TwoCat = false;
+    bool AnzeigeStandard = false;
+    double AnzeigeStandardSatz = 100.0;
+    bool MitAngebotsgebuehr = true;
+    bool MitProvision = true;
+    bool Netto = false;
+    TShippingMethod ShippingMethod = smNone;
+    bool PrioChecked = false;
+    bool NachnahmeChecked = false;
+    double EinkaufVersand = 0.0; // the purchase shipping field
+    double EinkaufWare = 0.0;
+    double EinkaufVerpackung = 0.0;
+    double EinkaufSonstiges = 0.0;
+    double KaeuferVersand = 0.0;
+    double KaeuferSonstiges = 0.0;
+};
+
+// Every rule below applied: the input the recalculation works with.
+TCalcInput OfferCalcInput(const TOfferEntry &entry);
+
+// A fixed price has no start price, and its price is also the final price (the highest bid).
+void ApplyOfferFormat(TCalcInput &input);
+
+// Items sold are never below 0 nor above the items listed.
+int ItemsSold(int sold, int listed);
+
+// The ad rate as the window's spin box keeps it: 1 to 100 percent with up to 13 decimals, so 7,555 stays 7,555.
+double AdRate(double percent);
+
+// PRIO counts for letters only.
+bool PrioCounts(TShippingMethod method);
+// Cash on delivery counts for Deutsche Post and DHL; not for Hermes, nor without shipping or with the free entry.
+bool NachnahmeCounts(TShippingMethod method);
+// The cash-on-delivery surcharge of the method's carrier.
+double NachnahmeSurcharge(TShippingMethod method);
+
+// The purchase shipping amount typed into its field counts only with "Freie Eingabe"; every other method brings
+// its own rate.
+double FreeEntryAmount(TShippingMethod method, double typed);
