@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -63,6 +64,9 @@ double AdRate(double percent)
     // The spin box holds a value within its range, rounded to its decimals by way of the value's text: the same
     // text read back here gives the same double.
     const double bounded = std::clamp(percent, AdRateMin, AdRateMax);
+    // The usual rate in whole hundredths is already the double its text reads back as; no text needed.
+    if (std::round(bounded * 100.0) / 100.0 == bounded)
+        return bounded;
     std::array<char, 32> text{};
     const auto written =
         std::to_chars(text.data(), text.data() + text.size(), bounded, std::chars_format::fixed, AdRateDecimals);
