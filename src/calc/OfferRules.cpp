@@ -46,14 +46,6 @@ TCalcInput OfferCalcInput(const TOfferEntry &entry)
     return input;
 }
 
-void ApplyOfferFormat(TCalcInput &input)
-{
-    if (input.Festpreis) {
-        input.Startpreis = 0.0;
-        input.Hoechstgebot = input.SofortKaufenPreis;
-    }
-}
-
 int ItemsSold(int sold, int listed)
 {
     return std::max(0, std::min(sold, listed));
@@ -75,22 +67,7 @@ double AdRate(double percent)
     return rounded;
 }
 
-bool PrioCounts(TShippingMethod method)
-{
-    return IsLetter(method);
-}
-
-bool NachnahmeCounts(TShippingMethod method)
-{
-    return method != smNone && method != smFree && !IsHermes(method);
-}
-
 double NachnahmeSurcharge(TShippingMethod method)
 {
     return IsDhl(method) ? NachnahmeSurchargeDhl : NachnahmeSurchargeOther;
-}
-
-double FreeEntryAmount(TShippingMethod method, double typed)
-{
-    return method == smFree ? typed : 0.0;
 }

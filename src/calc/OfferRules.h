@@ -41,8 +41,16 @@ struct TOfferEntry
 // Every rule below applied: the input the recalculation works with.
 TCalcInput OfferCalcInput(const TOfferEntry &entry);
 
+// The rules the price finder applies to every price and method it tries are inline.
+
 // A fixed price has no start price, and its price is also the final price (the highest bid).
-void ApplyOfferFormat(TCalcInput &input);
+inline void ApplyOfferFormat(TCalcInput &input)
+{
+    if (input.Festpreis) {
+        input.Startpreis = 0.0;
+        input.Hoechstgebot = input.SofortKaufenPreis;
+    }
+}
 
 // Items sold are never below 0 nor above the items listed.
 int ItemsSold(int sold, int listed);
@@ -51,12 +59,23 @@ int ItemsSold(int sold, int listed);
 double AdRate(double percent);
 
 // PRIO counts for letters only.
-bool PrioCounts(TShippingMethod method);
+inline bool PrioCounts(TShippingMethod method)
+{
+    return IsLetter(method);
+}
+
 // Cash on delivery counts for Deutsche Post and DHL; not for Hermes, nor without shipping or with the free entry.
-bool NachnahmeCounts(TShippingMethod method);
+inline bool NachnahmeCounts(TShippingMethod method)
+{
+    return method != smNone && method != smFree && !IsHermes(method);
+}
+
 // The cash-on-delivery surcharge of the method's carrier.
 double NachnahmeSurcharge(TShippingMethod method);
 
 // The purchase shipping amount typed into its field counts only with "Freie Eingabe"; every other method brings
 // its own rate.
-double FreeEntryAmount(TShippingMethod method, double typed);
+inline double FreeEntryAmount(TShippingMethod method, double typed)
+{
+    return method == smFree ? typed : 0.0;
+}
