@@ -31,10 +31,6 @@ bool WriteAll(int descriptor, std::string_view data)
 
 bool IsSameFile(const std::string &a, const std::string &b)
 {
-    // Paths are UTF-8 text here.
-    const auto toPath = [](const std::string &text) {
-        return std::filesystem::path(std::u8string(text.begin(), text.end()));
-    };
     std::error_code error;
-    return std::filesystem::equivalent(toPath(a), toPath(b), error) && !error;
+    return std::filesystem::equivalent(PathFromUtf8(a), PathFromUtf8(b), error) && !error;
 }

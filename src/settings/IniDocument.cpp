@@ -3,6 +3,7 @@
 #include "calc/NumberFormat.h"
 #include "settings/SafeReplace.h"
 #include "text/Cp1252Table.h"
+#include "text/Utf8.h"
 
 #include <cassert>
 #include <charconv>
@@ -30,75 +31,12 @@ constexpr std::string_view SystemLineEnd = "\n";
 
 // --- characters ---
 
-// The code point at `i`, moving `i` past it; nothing, and one byte on, where the bytes are no valid UTF-8.
-std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t &i)
-{
-    const auto lead = static_cast<unsigned char>(text[i++]);
-    if (lead < 0x80)
-        return lead;
-    std::size_t length = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 1;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 2;
-        minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 3;
-        minimum = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (i + length > text.size())
-        return std::nullopt;
-    char32_t code = lead & (0x3F >> length);
-    for (std::size_t k = 0; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80)
-            return std::nullopt;
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return std::nullopt;
-    i += length;
-    return code;
-}
-
-void appendUtf8(std::string &out, char32_t code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Every code point of UTF-8 text, invalid bytes as U+FFFD.
 template <typename Visit>
 void forEachCodePoint(std::string_view text, Visit visit)
 {
     for (std::size_t i = 0; i < text.size();)
-        visit(nextCodePoint(text, i).value_or(ReplacementCharacter));
-}
-
-bool isValidUtf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        if (!nextCodePoint(text, i))
-            return false;
-    }
-    return true;
+        visit(NextCodePoint(text, i).value_or(ReplacementCharacter));
 }
 
 std::optional<char> cp1252ByteOf(char32_t code)
@@ -133,12 +71,12 @@ std::string decoded(std::string_view bytes, TIniEncoding encoding)
     switch (encoding) {
     case TIniEncoding::Utf8:
     case TIniEncoding::Utf8WithByteOrderMark:
-        forEachCodePoint(bytes, [&](char32_t code) { appendUtf8(text, code); });
+        forEachCodePoint(bytes, [&](char32_t code) { AppendUtf8(text, code); });
         break;
     case TIniEncoding::Cp1252:
         for (const char c : bytes) {
             const auto byte = static_cast<unsigned char>(c);
-            appendUtf8(text, byte >= 0x80 && byte < 0xA0 ? Cp1252HighCharacters[byte - 0x80] : byte);
+            AppendUtf8(text, byte >= 0x80 && byte < 0xA0 ? Cp1252HighCharacters[byte - 0x80] : byte);
         }
         break;
     case TIniEncoding::Utf16LittleEndian:
@@ -153,7 +91,7 @@ std::string decoded(std::string_view bytes, TIniEncoding encoding)
                     i += 2;
                 }
             }
-            appendUtf8(text, code >= 0xD800 && code < 0xE000 ? ReplacementCharacter : code);
+            AppendUtf8(text, code >= 0xD800 && code < 0xE000 ? ReplacementCharacter : code);
         }
         break;
     }
@@ -244,7 +182,7 @@ std::string spaceTrimmed(std::string_view text)
     forEachCodePoint(text, [&](char32_t code) {
         if (result.empty() && isSpace(code))
             return;
-        appendUtf8(result, code);
+        AppendUtf8(result, code);
         if (!isSpace(code))
             keep = result.size();
     });
@@ -265,7 +203,7 @@ std::string singleLine(std::string_view value)
         }
         previous = code;
         const bool breaksLine = code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0x2028 || code == 0x2029;
-        appendUtf8(line, breaksLine ? U' ' : code);
+        AppendUtf8(line, breaksLine ? U' ' : code);
     });
     return line;
 }
@@ -348,7 +286,7 @@ TIniDocument TIniDocument::FromBytes(std::string_view bytes)
     if (bytes.starts_with(Utf16BigEndianMark))
         return parse(bytes, TIniEncoding::Utf16BigEndian);
     // Valid UTF-8 is taken as such (plain ASCII included); anything else came from the Windows code page.
-    return parse(bytes, isValidUtf8(bytes) ? TIniEncoding::Utf8 : TIniEncoding::Cp1252);
+    return parse(bytes, IsValidUtf8(bytes) ? TIniEncoding::Utf8 : TIniEncoding::Cp1252);
 }
 
 TIniDocument TIniDocument::Load(const std::string &path)

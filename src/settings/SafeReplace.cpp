@@ -28,17 +28,6 @@ constexpr std::string_view TemporarySuffix = ".marvento-tmp";
 constexpr std::size_t RandomPartLength = 6;
 constexpr std::intptr_t NoHandle = -1;
 
-fs::path toPath(const std::string &text)
-{
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string fromPath(const fs::path &path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 std::string randomPart()
 {
     static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -318,7 +307,7 @@ void removeLeftoverTemporaryFiles(const fs::path &folder, const std::string &fil
     const std::string prefix = fileName + '.';
     std::error_code error;
     for (const fs::directory_entry &entry : fs::directory_iterator(folder, error)) {
-        const std::string name = fromPath(entry.path().filename());
+        const std::string name = Utf8FromPath(entry.path().filename());
         std::error_code kindError;
         if (name.size() == prefix.size() + RandomPartLength + TemporarySuffix.size() && name.starts_with(prefix) &&
             name.ends_with(TemporarySuffix) && !entry.is_directory(kindError)) {
@@ -330,7 +319,7 @@ void removeLeftoverTemporaryFiles(const fs::path &folder, const std::string &fil
 
 std::string temporaryNameFor(const fs::path &folder, const std::string &fileName)
 {
-    return fromPath(folder / toPath(fileName + '.' + randomPart() + std::string(TemporarySuffix)));
+    return Utf8FromPath(folder / PathFromUtf8(fileName + '.' + randomPart() + std::string(TemporarySuffix)));
 }
 
 // Writes the existing file `target` in place. The old bytes are overwritten only after the file has grown to its
@@ -338,7 +327,7 @@ std::string temporaryNameFor(const fs::path &folder, const std::string &fileName
 // back to its old length. Empty on success, otherwise the reason.
 std::optional<std::string> writeInPlace(const std::string &target, std::string_view data)
 {
-    const std::intptr_t handle = openExistingFile(toPath(target));
+    const std::intptr_t handle = openExistingFile(PathFromUtf8(target));
     if (handle == NoHandle)
         return lastReason();
     const std::optional<std::string> old = readAll(handle);
@@ -392,16 +381,16 @@ bool TSafeReplaceFile::Open(const std::string &target)
     Discard();
     m_failure = TFailure::None;
     m_error.clear();
-    const fs::path path = withoutLinks(toPath(target));
-    m_target = fromPath(path);
+    const fs::path path = withoutLinks(PathFromUtf8(target));
+    m_target = Utf8FromPath(path);
     const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    m_folder = fromPath(folder);
+    m_folder = Utf8FromPath(folder);
     if (target.empty() || !path.has_filename())
         return fail(TFailure::Refused, "In " + target + " kann nicht geschrieben werden: " + SystemErrorText(ENOENT));
     if (const std::optional<std::string> refusal = refusalOf(path))
         return fail(TFailure::Refused, "In " + m_target + " kann nicht geschrieben werden: " + *refusal);
 
-    const std::string fileName = fromPath(path.filename());
+    const std::string fileName = Utf8FromPath(path.filename());
     removeLeftoverTemporaryFiles(folder, fileName);
 #ifdef O_TMPFILE
     // Named later through /proc (see Commit()), so only where that is mounted.
@@ -410,7 +399,7 @@ bool TSafeReplaceFile::Open(const std::string &target)
 #endif
     for (int attempt = 0; m_handle == NoHandle && attempt < 100; ++attempt) {
         m_temporary = temporaryNameFor(folder, fileName);
-        m_handle = createNewFile(toPath(m_temporary));
+        m_handle = createNewFile(PathFromUtf8(m_temporary));
         if (m_handle == NoHandle && !alreadyExists())
             break;
     }
@@ -447,9 +436,9 @@ bool TSafeReplaceFile::Commit()
     // The complete file gets its name now, through the process's own view of its descriptor.
     if (m_temporary.empty()) {
         const std::string self = "/proc/self/fd/" + std::to_string(m_handle);
-        const fs::path path = toPath(m_target);
+        const fs::path path = PathFromUtf8(m_target);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            m_temporary = temporaryNameFor(toPath(m_folder), fromPath(path.filename()));
+            m_temporary = temporaryNameFor(PathFromUtf8(m_folder), Utf8FromPath(path.filename()));
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, m_temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 break;
             const bool taken = errno == EEXIST;
@@ -471,7 +460,7 @@ bool TSafeReplaceFile::Commit()
         Discard();
         return false;
     }
-    if (!renameOver(toPath(m_temporary), toPath(m_target))) {
+    if (!renameOver(PathFromUtf8(m_temporary), PathFromUtf8(m_target))) {
         // A shared folder (sticky bit) takes new files but refuses to replace another user's file.
         fail(TFailure::Replace, m_target + " kann nicht ersetzt werden: " + lastReason());
         Discard();
@@ -479,7 +468,7 @@ bool TSafeReplaceFile::Commit()
     }
     m_temporary.clear();
 #ifndef _WIN32
-    syncFolder(toPath(m_folder));
+    syncFolder(PathFromUtf8(m_folder));
 #endif
     return true;
 }
@@ -492,7 +481,7 @@ void TSafeReplaceFile::Discard()
     }
     if (!m_temporary.empty()) {
         std::error_code error;
-        fs::remove(toPath(m_temporary), error);
+        fs::remove(PathFromUtf8(m_temporary), error);
         m_temporary.clear();
     }
 }
@@ -505,7 +494,7 @@ bool ReplaceFileContents(const std::string &target, std::string_view data, std::
     using TFailure = TSafeReplaceFile::TFailure;
     std::error_code existsError;
     if ((file.m_failure == TFailure::Create || file.m_failure == TFailure::Replace) &&
-        fs::exists(toPath(file.m_target), existsError)) {
+        fs::exists(PathFromUtf8(file.m_target), existsError)) {
         const std::optional<std::string> reason = writeInPlace(file.m_target, data);
         if (!reason)
             return true;
@@ -519,9 +508,9 @@ bool ReplaceFileContents(const std::string &target, std::string_view data, std::
 std::optional<std::string> ReadFileContents(const std::string &path)
 {
 #ifdef _WIN32
-    const std::intptr_t handle = openFile(toPath(path), GENERIC_READ, OPEN_EXISTING);
+    const std::intptr_t handle = openFile(PathFromUtf8(path), GENERIC_READ, OPEN_EXISTING);
 #else
-    const std::intptr_t handle = ::open(toPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const std::intptr_t handle = ::open(PathFromUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
 #endif
     if (handle == NoHandle)
         return std::nullopt;
@@ -557,4 +546,15 @@ std::string SystemErrorText(int code)
     default:
         return std::strerror(code);
     }
+}
+
+std::filesystem::path PathFromUtf8(const std::string &text)
+{
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string Utf8FromPath(const std::filesystem::path &path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }

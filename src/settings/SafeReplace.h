@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,3 +69,7 @@ std::optional<std::string> ReadFileContents(const std::string &path);
 // The system's reason for a failed file operation (an errno value) in German, as the rest of the program speaks;
 // a reason without a German text here is given in the system's words.
 std::string SystemErrorText(int code);
+
+// Paths are UTF-8 text throughout the program; these turn them into the file system's paths and back.
+std::filesystem::path PathFromUtf8(const std::string &text);
+std::string Utf8FromPath(const std::filesystem::path &path);

@@ -1,6 +1,7 @@
 #include "settings/SettingsLocation.h"
 
 #include "settings/IniDocument.h"
+#include "settings/SafeReplace.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,21 +38,10 @@ bool isSeparator(char c)
 #endif
 }
 
-std::filesystem::path fileSystemPath(const std::string &path)
-{
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
-
-std::string utf8Of(const std::filesystem::path &path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 #ifdef _WIN32
-std::string utf8Of(const wchar_t *text)
+std::string Utf8FromPath(const wchar_t *text)
 {
-    return text ? utf8Of(std::filesystem::path(text)) : std::string();
+    return text ? Utf8FromPath(std::filesystem::path(text)) : std::string();
 }
 #endif
 
@@ -68,7 +58,7 @@ std::string cleanFolder(const std::string &folder)
 {
     if (folder.empty())
         return folder;
-    std::string clean = utf8Of(fileSystemPath(folder).lexically_normal().make_preferred());
+    std::string clean = Utf8FromPath(PathFromUtf8(folder).lexically_normal().make_preferred());
     while (clean.size() > 1 && clean.back() == Separator && clean[clean.size() - 2] != ':')
         clean.pop_back();
     return clean;
@@ -92,7 +82,7 @@ std::string ExecutableFolder()
     const DWORD length = GetModuleFileNameW(nullptr, buffer, static_cast<DWORD>(std::size(buffer)));
     if (length == 0 || length >= std::size(buffer))
         return {};
-    const std::string path = utf8Of(std::filesystem::path(std::wstring(buffer, length)));
+    const std::string path = Utf8FromPath(std::filesystem::path(std::wstring(buffer, length)));
 #else
     char buffer[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
@@ -113,10 +103,10 @@ std::string RoamingSettingsFolder()
     PWSTR path = nullptr;
     std::string folder;
     if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &path)))
-        folder = utf8Of(path);
+        folder = Utf8FromPath(path);
     CoTaskMemFree(path);
     if (folder.empty())
-        folder = utf8Of(_wgetenv(L"APPDATA")); // the wide environment holds every character
+        folder = Utf8FromPath(_wgetenv(L"APPDATA")); // the wide environment holds every character
 #else
     // The XDG base directory rules: a relative path in the variable is ignored.
     std::string folder = environment("XDG_CONFIG_HOME");
@@ -148,7 +138,7 @@ std::string RedirectIniPath(const std::string &APath, const std::string &AProgra
     const std::string programFolder = AppendSeparator(AProgramFolder);
     const std::string redirectionFile = programFolder + "Pfad.ini";
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(fileSystemPath(redirectionFile), error);
+    const std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(redirectionFile), error);
     if (!std::filesystem::exists(status) || std::filesystem::is_directory(status))
         return APath;
 
