@@ -178,8 +178,7 @@ void TFrmMain::ReadSettings(const QString &AFileName)
 
         if (isMain) {
             // The dialog's values by the rules marvento-rechner reads them with; a built dialog's controls take them.
-            const TInfoSettings settings =
-                ReadInfoSettings(TIniDocument::Load(AFileName.toStdString()), InfoSettings());
+            const TInfoSettings settings = ReadInfoSettings(ini.document(), InfoSettings());
             if (m_frmInfo)
                 m_frmInfo->SetSettings(settings);
             else

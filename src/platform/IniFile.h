@@ -94,6 +94,8 @@ public:
     // The encoding the file came in, and in which save() writes it.
     using Encoding = TIniEncoding;
     Encoding encoding() const { return m_document.Encoding(); }
+    // The file as the Qt-free readers take it, for the rules the window shares with marvento-rechner.
+    const TIniDocument &document() const { return m_document; }
 
 private:
     QString m_path;
