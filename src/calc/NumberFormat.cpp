@@ -107,6 +107,32 @@ constexpr std::size_t fastDigitLimit = 15;
 constexpr std::array<double, fastDigitLimit + 1> powersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// The value in fixed notation with the given decimals, rounded as the spin box's text rounds it: to nearest,
+// and a tie away from zero.
+std::string fixedText(double value, int decimals)
+{
+    // Every double is exact in 1074 decimals, so the first decimal cut off decides: 5 and above round up.
+    char exact[1500];
+    const char *end = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, 1074).ptr;
+    std::string text(exact, std::string_view(exact, end).find('.') + 1 + static_cast<std::size_t>(decimals));
+    if (exact[text.size()] < '5')
+        return text;
+    // Adds one in the last decimal; a carry may reach the whole part and add a digit in front.
+    std::size_t i = text.size();
+    while (i > 0) {
+        char &digit = text[--i];
+        if (digit == '.' || digit == '-')
+            continue;
+        if (digit != '9') {
+            ++digit;
+            return text;
+        }
+        digit = '0';
+    }
+    text.insert(text.front() == '-' ? 1 : 0, 1, '1');
+    return text;
+}
+
 } // namespace
 
 std::optional<double> ParseNumber(std::string_view text, std::string_view decimalSeparator)
@@ -266,4 +292,14 @@ std::optional<std::int32_t> ParseInt32(std::string_view text)
         return std::nullopt;
     }
     return value;
+}
+
+double RoundedAsShown(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return value;
+    const std::string text = fixedText(value, decimals);
+    double rounded = value;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return rounded;
 }

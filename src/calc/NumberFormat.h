@@ -21,5 +21,10 @@ void AppendAmount(std::string &text, double value, std::string_view decimalSepar
 // The value that FormatAmount(value) shows, read back: the amount rounded to cents the way the display rounds it.
 double DisplayedValue(double value);
 
+// The value a number field with that many decimals keeps: rounded through its decimal text, to nearest and a tie
+// away from zero (0,00006103515625 with 13 decimals keeps 0,0000610351563), as the spin boxes do; inf and nan as
+// they are.
+double RoundedAsShown(double value, int decimals);
+
 // A signed 32-bit whole number in decimal digits (optional leading sign); nothing else may follow.
 std::optional<std::int32_t> ParseInt32(std::string_view text);

@@ -1,5 +1,7 @@
 #include "calc/OfferRules.h"
 
+#include "calc/NumberFormat.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -59,15 +61,5 @@ double AdRate(double percent)
     // The usual rate in whole hundredths is already the double its text reads back as; no text needed.
     if (std::round(bounded * 100.0) / 100.0 == bounded)
         return bounded;
-    std::array<char, 32> text{};
-    const auto written =
-        std::to_chars(text.data(), text.data() + text.size(), bounded, std::chars_format::fixed, AdRateDecimals);
-    double rounded = bounded;
-    std::from_chars(text.data(), written.ptr, rounded, std::chars_format::fixed);
-    return rounded;
-}
-
-double NachnahmeSurcharge(TShippingMethod method)
-{
-    return IsDhl(method) ? NachnahmeSurchargeDhl : NachnahmeSurchargeOther;
+    return RoundedAsShown(bounded, AdRateDecimals);
 }

@@ -70,9 +70,6 @@ inline bool NachnahmeCounts(TShippingMethod method)
     return method != smNone && method != smFree && !IsHermes(method);
 }
 
-// The cash-on-delivery surcharge of the method's carrier.
-double NachnahmeSurcharge(TShippingMethod method);
-
 // The purchase shipping amount typed into its field counts only with "Freie Eingabe"; every other method brings
 // its own rate.
 inline double FreeEntryAmount(TShippingMethod method, double typed)

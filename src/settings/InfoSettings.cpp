@@ -1,5 +1,7 @@
 #include "settings/InfoSettings.h"
 
+#include "calc/NumberFormat.h"
+
 #include "settings/IniDocument.h"
 #include "settings/SettingsKeys.h"
 
@@ -53,32 +55,6 @@ std::optional<std::string> textOf(const TIniDocument &ini, const TSettingKey &ke
     return key.Default ? std::optional<std::string>(*key.Default) : std::nullopt;
 }
 
-// The value in fixed notation with the given decimals, rounded as the spin box's text rounds it: to nearest,
-// and a tie away from zero.
-std::string fixedText(double value, int decimals)
-{
-    // Every double is exact in 1074 decimals, so the first decimal cut off decides: 5 and above round up.
-    char exact[1500];
-    const char *end = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, 1074).ptr;
-    std::string text(exact, std::string_view(exact, end).find('.') + 1 + static_cast<std::size_t>(decimals));
-    if (exact[text.size()] < '5')
-        return text;
-    // Adds one in the last decimal; a carry may reach the whole part and add a digit in front.
-    std::size_t i = text.size();
-    while (i > 0) {
-        char &digit = text[--i];
-        if (digit == '.' || digit == '-')
-            continue;
-        if (digit != '9') {
-            ++digit;
-            return text;
-        }
-        digit = '0';
-    }
-    text.insert(text.front() == '-' ? 1 : 0, 1, '1');
-    return text;
-}
-
 } // namespace
 
 int TouchModeIndexFrom(int AIndex)
@@ -94,11 +70,7 @@ int ComboIndexFrom(int AIndex, int ACount)
 double WachstumFrom(double AValue)
 {
     // The spin box rounds through its decimal text and then keeps the value within its range.
-    double rounded = AValue;
-    if (std::isfinite(AValue)) {
-        const std::string text = fixedText(AValue, WachstumDecimals);
-        std::from_chars(text.data(), text.data() + text.size(), rounded);
-    }
+    const double rounded = RoundedAsShown(AValue, WachstumDecimals);
     const double bounded = std::clamp(rounded, -WachstumMaximum, WachstumMaximum);
     return bounded < 0 ? 0.0 : bounded;
 }

@@ -148,7 +148,7 @@ double PurchaseShippingCost(TShippingMethod AMethod, double AFreeAmount, bool AP
         p += PrioSurcharge;
     }
     if (p > 0 && ANachnahme) {
-        p += IsDhl(AMethod) ? NachnahmeSurchargeDhl : NachnahmeSurchargeOther;
+        p += NachnahmeSurcharge(AMethod);
     }
     if (ANetto) {
         p /= 1.0 + CarrierVatRate(info.Carrier, AProfile) / 100.0;

@@ -64,6 +64,11 @@ std::string_view CarrierName(TCarrier carrier); // "Deutsche Post", "DHL", "Herm
 bool IsLetter(TShippingMethod method);          // the five letter sizes
 bool IsDhl(TShippingMethod method);
 bool IsHermes(TShippingMethod method);
+// The cash-on-delivery surcharge of the method's carrier: DHL's, or Deutsche Post's for every other method.
+inline double NachnahmeSurcharge(TShippingMethod method)
+{
+    return IsDhl(method) ? NachnahmeSurchargeDhl : NachnahmeSurchargeOther;
+}
 
 // VAT rate in percent that the carrier's postage contains; 0 for no carrier.
 double CarrierVatRate(TCarrier carrier, const TSellerProfile &profile);

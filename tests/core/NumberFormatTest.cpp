@@ -283,3 +283,30 @@ TEST(NumberFormat, ParseInt32ReadsSigned32BitDecimalNumbers)
         EXPECT_EQ(ParseInt32(c.Text), c.Expected) << '"' << c.Text << '"';
     }
 }
+
+// Number fields keep a value rounded through its text: to nearest, and an exact tie away from zero (where "%.13f"
+// would go to the even digit).
+TEST(NumberFormat, RoundedAsShownKeepsWhatANumberFieldKeeps)
+{
+    struct Case
+    {
+        double Value;
+        int Decimals;
+        double Kept;
+    };
+    const Case cases[] = {
+        {7.555, 13, 7.555},
+        {9.996, 13, 9.996},
+        {0x1p-14, 13, 0.0000610351563},
+        {-0x1p-14, 13, -0.0000610351563},
+        {7.0 + 0x1p-14, 13, 7.0000610351563},
+        {0.125, 2, 0.13},
+        {12.34567890123456, 13, 12.3456789012346},
+        {99.99999999999999, 13, 100.0},
+        {1e300, 13, 1e300},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RoundedAsShown(c.Value, c.Decimals), c.Kept) << std::hexfloat << c.Value << " " << c.Decimals;
+    EXPECT_TRUE(std::isnan(RoundedAsShown(std::nan(""), 13)));
+    EXPECT_EQ(RoundedAsShown(-std::numeric_limits<double>::infinity(), 13), -std::numeric_limits<double>::infinity());
+}

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 namespace {
@@ -115,7 +117,9 @@ TEST_F(WindowOfferRulesTest, AdRateBoxKeepsARateAsTheCalculationRuleDoes)
 {
     open();
     auto *rate = child<QDoubleSpinBox>("EdtAnzeigeStandard");
-    for (const double percent : {7.555, 1.0, 100.0, 0.5, 100.5, 12.34567890123456, 0.99999999999999}) {
+    // 7 + 2^-14 lies exactly halfway between two values of 13 decimals: the box rounds it away from zero.
+    for (const double percent :
+         {7.555, 1.0, 100.0, 0.5, 100.5, 12.34567890123456, 0.99999999999999, 7.0 + std::ldexp(1.0, -14)}) {
         rate->setValue(percent);
         EXPECT_EQ(rate->value(), AdRate(percent)) << percent;
         EXPECT_EQ(m_window->ReadCalcInput().AnzeigeStandardSatz, AdRate(percent)) << percent;
