@@ -39,7 +39,8 @@ bool isSeparator(char c)
 }
 
 #ifdef _WIN32
-std::string Utf8FromPath(const wchar_t *text)
+// A wide text from the system, such as a folder the shell names; empty for none.
+std::string utf8FromWide(const wchar_t *text)
 {
     return text ? Utf8FromPath(std::filesystem::path(text)) : std::string();
 }
@@ -103,10 +104,10 @@ std::string RoamingSettingsFolder()
     PWSTR path = nullptr;
     std::string folder;
     if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &path)))
-        folder = Utf8FromPath(path);
+        folder = utf8FromWide(path);
     CoTaskMemFree(path);
     if (folder.empty())
-        folder = Utf8FromPath(_wgetenv(L"APPDATA")); // the wide environment holds every character
+        folder = utf8FromWide(_wgetenv(L"APPDATA")); // the wide environment holds every character
 #else
     // The XDG base directory rules: a relative path in the variable is ignored.
     std::string folder = environment("XDG_CONFIG_HOME");
