@@ -1,6 +1,8 @@
 #include "settings/SafeReplace.h"
 #include "settings/IniDocument.h"
 
+#include "ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -159,45 +161,6 @@ TEST_F(SafeReplaceTest, OnlyTheLeftoversOfThisFileAreRemoved)
 
 #ifndef _WIN32
 
-// What a forked child returns, run under a file size limit (bytes, -1 for none) and, for an administrator, as the
-// user "nobody", for whom permissions count; nothing when the child fails.
-std::optional<std::string> runInChild(const std::function<std::string()> &body, long long sizeLimit, bool unprivileged)
-{
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return std::nullopt;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        const uid_t nobody = 65534;
-        if (unprivileged && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
-            ::_exit(2);
-        if (sizeLimit >= 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = static_cast<rlim_t>(sizeLimit);
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                ::_exit(2);
-        }
-        const std::string result = body();
-        const bool written = ::write(channel[1], result.data(), result.size()) == static_cast<ssize_t>(result.size());
-        ::_exit(written ? 0 : 3); // no destructors, no atexit handlers of the test program
-    }
-    ::close(channel[1]);
-    std::string result;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0)
-        result.append(buffer, static_cast<std::size_t>(got));
-    ::close(channel[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return result;
-}
-
 std::string replaceReport(const std::string &path, const std::string &data)
 {
     std::string error;
@@ -230,12 +193,10 @@ TEST_F(SafeReplaceTest, TheReplacementKeepsTheModeAndANewFileGetsTheUsualOne)
     ASSERT_TRUE(ReplaceFileContents(path.string(), "neu"));
     EXPECT_EQ(modeOf(path), fs::perms(0604));
 
-    const std::optional<std::string> report = runInChild(
-        [&] {
-            ::umask(027);
-            return streamReport(pathOf("neu.csv"), "a;b\n") + " " + replaceReport(pathOf("neu.ini"), "[S]\n");
-        },
-        -1, false);
+    const std::optional<std::string> report = RunInChild([&] {
+        ::umask(027);
+        return streamReport(pathOf("neu.csv"), "a;b\n") + " " + replaceReport(pathOf("neu.ini"), "[S]\n");
+    });
     EXPECT_EQ(report, "saved saved");
     EXPECT_EQ(modeOf(m_folder / "neu.csv"), fs::perms(0640));
     EXPECT_EQ(modeOf(m_folder / "neu.ini"), fs::perms(0640));
@@ -303,19 +264,21 @@ TEST_F(SafeReplaceTest, AFullDiskKeepsTheOldFileByteForByte)
         const std::string replacement = std::string(c.newSize, 'n');
         writeBytes(path, original);
         for (const auto &report : {replaceReport, streamReport}) {
-            EXPECT_EQ(runInChild([&] { return report(path, replacement); }, c.limit, false),
+            EXPECT_EQ(RunInChild([&] { return report(path, replacement); }, ChildOptions{c.limit, false}),
                       "In " + path + " kann nicht geschrieben werden: Die Datei ist zu gro\xC3\x9F");
             EXPECT_EQ(readBytes(path), original);
             EXPECT_EQ(entries(), std::vector<std::string>{"Marvento.ini"}) << "no temporary file left";
         }
-        EXPECT_EQ(runInChild([&] { return replaceReport(path, replacement); }, c.newSize + 4096, false), "saved");
+        EXPECT_EQ(RunInChild([&] { return replaceReport(path, replacement); },
+                             ChildOptions{static_cast<long long>(c.newSize) + 4096, false}),
+                  "saved");
         EXPECT_EQ(readBytes(path), replacement);
     }
 }
 
 TEST_F(SafeReplaceTest, AFolderThatTakesNoNewFileGetsItsWritableFileWrittenInPlace)
 {
-    if (runInChild([] { return std::to_string(::geteuid()); }, -1, true).value_or("0") == "0")
+    if (RunInChild([] { return std::to_string(::geteuid()); }, ChildOptions{-1, true}).value_or("0") == "0")
         GTEST_SKIP() << "cannot give up the administrator's rights here";
     // The test's folders open to the unprivileged child; the data folder takes no new file, its file is writable.
     ::chmod(m_folder.c_str(), 0755);
@@ -329,21 +292,21 @@ TEST_F(SafeReplaceTest, AFolderThatTakesNoNewFileGetsItsWritableFileWrittenInPla
     const std::vector<std::string> justTheFile{"Marvento.ini"};
 
     // The tool's streamed output needs a new file.
-    EXPECT_EQ(runInChild([&] { return streamReport(path, "neu"); }, -1, true),
+    EXPECT_EQ(RunInChild([&] { return streamReport(path, "neu"); }, ChildOptions{-1, true}),
               "In " + folder.string() + " kann keine Datei angelegt werden: Zugriff verweigert");
 
     // Growing past the size limit fails before an old byte is touched: the file is cut back to its old length.
     const std::string longer = original + std::string(2000, 'x');
-    EXPECT_EQ(runInChild([&] { return replaceReport(path, longer); }, 4096, true),
+    EXPECT_EQ(RunInChild([&] { return replaceReport(path, longer); }, ChildOptions{4096, true}),
               "In " + path + " kann nicht geschrieben werden: Die Datei ist zu gro\xC3\x9F");
     EXPECT_EQ(readBytes(path), original);
 
     for (const std::string &data : {longer, std::string("kurz")}) {
-        EXPECT_EQ(runInChild([&] { return replaceReport(path, data); }, -1, true), "saved");
+        EXPECT_EQ(RunInChild([&] { return replaceReport(path, data); }, ChildOptions{-1, true}), "saved");
         EXPECT_EQ(readBytes(path), data);
         EXPECT_EQ(entriesOf(folder), justTheFile);
     }
-    EXPECT_EQ(runInChild([&] { return replaceReport((folder / "Neu.ini").string(), "1"); }, -1, true),
+    EXPECT_EQ(RunInChild([&] { return replaceReport((folder / "Neu.ini").string(), "1"); }, ChildOptions{-1, true}),
               "In " + folder.string() + " kann keine Datei angelegt werden: Zugriff verweigert");
     EXPECT_EQ(entriesOf(folder), justTheFile);
 
@@ -354,11 +317,11 @@ TEST_F(SafeReplaceTest, AFolderThatTakesNoNewFileGetsItsWritableFileWrittenInPla
     writeBytes(sharedFile, original);
     ::chmod(sharedFile.c_str(), 0666);
     ::chmod(shared.c_str(), 01777);
-    EXPECT_EQ(runInChild([&] { return streamReport(sharedFile, "gestreamt"); }, -1, true),
+    EXPECT_EQ(RunInChild([&] { return streamReport(sharedFile, "gestreamt"); }, ChildOptions{-1, true}),
               sharedFile + " kann nicht ersetzt werden: Zugriff verweigert");
     EXPECT_EQ(readBytes(sharedFile), original);
     EXPECT_EQ(entriesOf(shared), std::vector<std::string>{"Angebot.mvs"});
-    EXPECT_EQ(runInChild([&] { return replaceReport(sharedFile, "geteilt"); }, -1, true), "saved");
+    EXPECT_EQ(RunInChild([&] { return replaceReport(sharedFile, "geteilt"); }, ChildOptions{-1, true}), "saved");
     EXPECT_EQ(readBytes(sharedFile), "geteilt");
     EXPECT_EQ(entriesOf(shared), std::vector<std::string>{"Angebot.mvs"});
 }
