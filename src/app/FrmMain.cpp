@@ -631,7 +631,8 @@ QGroupBox *TFrmMain::createOptionsGroup()
     // Keeps every decimal of a stored rate (7,555 stays 7,555) and shows at least two.
     EdtAnzeigeStandard = new TFloatSpinEdit(box);
     EdtAnzeigeStandard->setObjectName(QStringLiteral("EdtAnzeigeStandard"));
-    EdtAnzeigeStandard->setRange(1.0, 100.0);
+    EdtAnzeigeStandard->setRange(AdRateMinimum, AdRateMaximum);
+    EdtAnzeigeStandard->setDecimals(AdRateDecimals);
     EdtAnzeigeStandard->setSingleStep(1.0);
     EdtAnzeigeStandard->setValue(100.0);
     EdtAnzeigeStandard->setFixedWidth(FieldWidth);

@@ -3,17 +3,7 @@
 #include "calc/NumberFormat.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
-
-namespace {
-
-constexpr double AdRateMin = 1.0;
-constexpr double AdRateMax = 100.0;
-constexpr int AdRateDecimals = 13;
-
-} // namespace
 
 TCalcInput OfferCalcInput(const TOfferEntry &entry)
 {
@@ -57,7 +47,7 @@ double AdRate(double percent)
 {
     // The spin box holds a value within its range, rounded to its decimals by way of the value's text: the same
     // text read back here gives the same double.
-    const double bounded = std::clamp(percent, AdRateMin, AdRateMax);
+    const double bounded = std::clamp(percent, AdRateMinimum, AdRateMaximum);
     // The usual rate in whole hundredths is already the double its text reads back as; no text needed.
     if (std::round(bounded * 100.0) / 100.0 == bounded)
         return bounded;

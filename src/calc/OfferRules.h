@@ -55,7 +55,12 @@ inline void ApplyOfferFormat(TCalcInput &input)
 // Items sold are never below 0 nor above the items listed.
 int ItemsSold(int sold, int listed);
 
-// The ad rate as the window's spin box keeps it: 1 to 100 percent with up to 13 decimals, so 7,555 stays 7,555.
+// The ad rate's field: 1 to 100 percent with up to 13 decimals.
+inline constexpr double AdRateMinimum = 1.0;
+inline constexpr double AdRateMaximum = 100.0;
+inline constexpr int AdRateDecimals = 13;
+
+// The ad rate as the window's spin box keeps it: within its range, rounded to its decimals, so 7,555 stays 7,555.
 double AdRate(double percent);
 
 // PRIO counts for letters only.

@@ -799,7 +799,7 @@ void TProcessor::CalculateRow()
     entry.TwoCat = yesNo(colZweiKategorien, false);
     if (const std::string_view rate = text(colAnzeigeStandard); !rate.empty()) {
         const std::optional<double> percent = ParseNumber(rate, separator);
-        if (!percent || !(*percent >= 1.0 && *percent <= 100.0)) {
+        if (!percent || !(*percent >= AdRateMinimum && *percent <= AdRateMaximum)) {
             Report(columnName(colAnzeigeStandard),
                    quoted(rate) + " ist kein Anzeigensatz von 1 bis 100 Prozent (leer: nicht gebucht).");
         } else {
