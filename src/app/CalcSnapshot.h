@@ -13,6 +13,6 @@ struct TCalcSnapshot
     TCalcResult Result;
     TComparisonOptions Comparison;
     // The purchase shipping amount the field shows after the recalculation. "Freie Eingabe" starts from it, where
-    // Input holds the amount read before the chosen method wrote the field.
+    // Input holds only what the calculation counts (the typed amount with "Freie Eingabe", otherwise 0).
     double EinkaufVersandShown = 0.0;
 };
