@@ -1,6 +1,7 @@
 // The main window's controls keep to the offer rules of the calculation: the surcharges beside the option boxes
 // are the amounts the purchase shipping grows by, and the ad rate box keeps a rate as the rule does.
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "app/FrmMain.h"
@@ -25,26 +26,11 @@
 
 namespace {
 
-class WindowOfferRulesTest : public ::testing::Test
+class WindowOfferRulesTest : public MainWindowFixture
 {
 protected:
     void TearDown() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
 
-    void open()
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_window = std::make_unique<TFrmMain>(m_dir.filePath(QStringLiteral("Marvento.ini")));
-        m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-
-    template <typename T>
-    T *child(const char *name) const
-    {
-        T *widget = m_window->findChild<T *>(QLatin1StringView(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     QString text(const char *name) const { return child<QLabel>(name)->text(); }
     double purchaseShipping() const
     {
@@ -73,9 +59,6 @@ protected:
         click(check);
         return with - without;
     }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<TFrmMain> m_window;
 };
 
 TEST_F(WindowOfferRulesTest, SurchargeCaptionsShowTheAmountsTheShippingGrowsBy)
@@ -83,7 +66,7 @@ TEST_F(WindowOfferRulesTest, SurchargeCaptionsShowTheAmountsTheShippingGrowsBy)
     // Captions in German like the methods' price labels, whatever the locale's decimal point.
     for (const QLocale &locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English)}) {
         QLocale::setDefault(locale);
-        open();
+        openMainWindow();
         const std::string localeName = locale.name().toStdString();
         EXPECT_EQ(text("Label5"), u"+1,10 €") << localeName;
         EXPECT_EQ(text("LblNachnahme"), u"+4,40 €") << localeName;
@@ -115,7 +98,7 @@ TEST_F(WindowOfferRulesTest, SurchargeCaptionsShowTheAmountsTheShippingGrowsBy)
 
 TEST_F(WindowOfferRulesTest, AdRateBoxKeepsARateAsTheCalculationRuleDoes)
 {
-    open();
+    openMainWindow();
     auto *rate = child<QDoubleSpinBox>("EdtAnzeigeStandard");
     // 7 + 2^-14 lies exactly halfway between two values of 13 decimals: the box rounds it away from zero.
     for (const double percent :

@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "app/FrmMain.h"
@@ -31,24 +32,10 @@
 namespace {
 
 // The commands "Einstellungen laden" and "Einstellungen speichern" driven through the real file dialogs.
-class SettingsFileDialogsTest : public ::testing::Test
+class SettingsFileDialogsTest : public MainWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_window = std::make_unique<TFrmMain>(m_dir.filePath(QStringLiteral("Marvento.ini")));
-        m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-
-    template <typename T>
-    T *child(const char *name) const
-    {
-        T *widget = m_window->findChild<T *>(QLatin1StringView(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
+    void SetUp() override { openMainWindow(); }
 
     // Clicks a strip button; once its file dialog is open, `inside` runs on it (the dialog must be closed there).
     void runCommand(const char *button, const std::function<void(QFileDialog &)> &inside)
@@ -84,9 +71,6 @@ protected:
         QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
         return edit->completer()->popup();
     }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<TFrmMain> m_window;
 };
 
 TEST_F(SettingsFileDialogsTest, DialogsAreCreatedWhenTheirCommandIsFirstUsed)

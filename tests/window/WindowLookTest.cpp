@@ -1,3 +1,4 @@
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
 
 #include "app/FrmMain.h"
@@ -41,7 +42,7 @@ int textRoom(const QLineEdit *field)
     return contents.width() - 2 * 2 - 1;
 }
 
-class WindowLookTest : public ::testing::Test
+class WindowLookTest : public MainWindowFixture
 {
 protected:
     // The program's own look (Fusion, its palette and 8.5-point font), as the sizes are checked against it; the
@@ -61,21 +62,8 @@ protected:
         QApplication::setFont(s_font);
     }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_window = std::make_unique<TFrmMain>(m_dir.filePath(QStringLiteral("Marvento.ini")));
-        m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-    }
+    void SetUp() override { openMainWindow(); }
 
-    template <typename T>
-    T *child(const char *name) const
-    {
-        T *widget = m_window->findChild<T *>(QLatin1StringView(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     QLineEdit *edit(const char *name) const { return child<QLineEdit>(name); }
 
     // Replaces a field's text by keys: select all, delete, type.
@@ -96,8 +84,6 @@ protected:
             m_window->grab().save(QDir(folder).filePath(name));
     }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<TFrmMain> m_window;
     static inline QString s_style;
     static inline QPalette s_palette;
     static inline QFont s_font;
