@@ -2,21 +2,6 @@
 
 #include "text/Cp1252Table.h"
 
-namespace {
-
-std::optional<char> EncodeChar(char16_t AChar)
-{
-    if (AChar < 0x80 || (AChar >= 0xA0 && AChar <= 0xFF))
-        return static_cast<char>(static_cast<unsigned char>(AChar));
-    for (std::size_t i = 0; i < Cp1252HighCharacters.size(); ++i) {
-        if (Cp1252HighCharacters[i] == AChar)
-            return static_cast<char>(static_cast<unsigned char>(0x80 + i));
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 QString DecodeCp1252(QByteArrayView ABytes)
 {
     QString text;
@@ -24,7 +9,7 @@ QString DecodeCp1252(QByteArrayView ABytes)
     QChar *out = text.data();
     for (const char c : ABytes) {
         const auto byte = static_cast<unsigned char>(c);
-        *out++ = (byte >= 0x80 && byte < 0xA0) ? QChar(Cp1252HighCharacters[byte - 0x80]) : QChar(char16_t(byte));
+        *out++ = QChar(static_cast<char16_t>(Cp1252Character(byte)));
     }
     return text;
 }
@@ -34,7 +19,7 @@ std::optional<QByteArray> EncodeCp1252(QStringView AText)
     QByteArray bytes;
     bytes.reserve(AText.size());
     for (const QChar c : AText) {
-        const std::optional<char> byte = EncodeChar(c.unicode());
+        const std::optional<char> byte = Cp1252ByteOf(c.unicode());
         if (!byte)
             return std::nullopt;
         bytes.append(*byte);
@@ -45,7 +30,7 @@ std::optional<QByteArray> EncodeCp1252(QStringView AText)
 bool FitsCp1252(QStringView AText)
 {
     for (const QChar c : AText) {
-        if (!EncodeChar(c.unicode()))
+        if (!Cp1252ByteOf(c.unicode()))
             return false;
     }
     return true;

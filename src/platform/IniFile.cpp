@@ -91,8 +91,7 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-double IniFile::readFloat(const QString &section, const QString &key, double defaultValue,
-                          [[maybe_unused]] const QLocale &locale) const
+double IniFile::readFloat(const QString &section, const QString &key, double defaultValue) const
 {
     const std::optional<std::string> text = m_document.Value(utf8(section), utf8(key));
     return text ? ParseSettingsNumber(*text).value_or(defaultValue) : defaultValue;

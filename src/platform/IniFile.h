@@ -67,8 +67,7 @@ public:
     bool readBool(const QString &section, const QString &key, bool defaultValue) const;
     // A decimal comma or a decimal point, without thousands separators or exponent, whatever the locale
     // (ParseSettingsNumber); anything else gives the default.
-    double readFloat(const QString &section, const QString &key, double defaultValue,
-                     const QLocale &locale = QLocale()) const;
+    double readFloat(const QString &section, const QString &key, double defaultValue) const;
     // The locale's short date, optionally followed by a blank and the time; a date alone is midnight.
     QDateTime readDateTime(const QString &section, const QString &key, const QDateTime &defaultValue,
                            const QLocale &locale = QLocale()) const;

@@ -39,21 +39,10 @@ void forEachCodePoint(std::string_view text, Visit visit)
         visit(NextCodePoint(text, i).value_or(ReplacementCharacter));
 }
 
-std::optional<char> cp1252ByteOf(char32_t code)
-{
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
-        return static_cast<char>(code);
-    for (std::size_t i = 0; i < Cp1252HighCharacters.size(); ++i) {
-        if (Cp1252HighCharacters[i] == code)
-            return static_cast<char>(0x80 + i);
-    }
-    return std::nullopt;
-}
-
 bool fitsCp1252(std::string_view text)
 {
     bool fits = true;
-    forEachCodePoint(text, [&](char32_t code) { fits = fits && cp1252ByteOf(code).has_value(); });
+    forEachCodePoint(text, [&](char32_t code) { fits = fits && Cp1252ByteOf(code).has_value(); });
     return fits;
 }
 
@@ -76,7 +65,7 @@ std::string decoded(std::string_view bytes, TIniEncoding encoding)
     case TIniEncoding::Cp1252:
         for (const char c : bytes) {
             const auto byte = static_cast<unsigned char>(c);
-            AppendUtf8(text, byte >= 0x80 && byte < 0xA0 ? Cp1252HighCharacters[byte - 0x80] : byte);
+            AppendUtf8(text, Cp1252Character(byte));
         }
         break;
     case TIniEncoding::Utf16LittleEndian:
@@ -108,7 +97,7 @@ std::string encoded(std::string_view text, TIniEncoding encoding)
     case TIniEncoding::Utf8WithByteOrderMark:
         return std::string(text);
     case TIniEncoding::Cp1252:
-        forEachCodePoint(text, [&](char32_t code) { bytes += cp1252ByteOf(code).value_or('?'); });
+        forEachCodePoint(text, [&](char32_t code) { bytes += Cp1252ByteOf(code).value_or('?'); });
         break;
     case TIniEncoding::Utf16LittleEndian:
     case TIniEncoding::Utf16BigEndian: {

@@ -305,14 +305,15 @@ fs::path withoutLinks(fs::path path)
 void removeLeftoverTemporaryFiles(const fs::path &folder, const std::string &fileName)
 {
     const std::string prefix = fileName + '.';
+    // Stepping with an error code: a folder that cannot be listed further ends the clean-up, never the write.
     std::error_code error;
-    for (const fs::directory_entry &entry : fs::directory_iterator(folder, error)) {
-        const std::string name = Utf8FromPath(entry.path().filename());
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = Utf8FromPath(entry->path().filename());
         std::error_code kindError;
         if (name.size() == prefix.size() + RandomPartLength + TemporarySuffix.size() && name.starts_with(prefix) &&
-            name.ends_with(TemporarySuffix) && !entry.is_directory(kindError)) {
+            name.ends_with(TemporarySuffix) && !entry->is_directory(kindError)) {
             std::error_code removeError;
-            fs::remove(entry.path(), removeError);
+            fs::remove(entry->path(), removeError);
         }
     }
 }

@@ -322,19 +322,20 @@ TEST_F(IniFileTest, FloatsUseTheLocaleDecimalSeparatorWithoutGrouping)
     const IniFile ini(writeFile(u"floats.ini"_s, "[FrmMain]\nComma=2,5\nPoint=2.5\nGrouped=1.000,5\nWord=abc\n"
                                                  "Blank=\nInfinite=inf\nExponent=1,5E3\n"));
     const double fallback = -1.0;
-    // A decimal comma and a decimal point read alike, whatever the locale, as the command-line tool reads them.
+    // A decimal comma and a decimal point read alike, whatever the locale the program runs with, as the
+    // command-line tool reads them.
     for (const QLocale &locale : {german, english}) {
         SCOPED_TRACE(locale.name().toStdString());
-        EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, u"Comma"_s, fallback, locale), 2.5);
-        EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, u"Point"_s, fallback, locale), 2.5);
+        QLocale::setDefault(locale);
+        EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, u"Comma"_s, fallback), 2.5);
+        EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, u"Point"_s, fallback), 2.5);
     }
+    QLocale::setDefault(german);
     // Never written by the program: no grouping, no exponent.
     for (const char *key : {"Grouped", "Exponent", "Word", "Blank", "Infinite", "Missing"}) {
         SCOPED_TRACE(key);
-        EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, QString::fromLatin1(key), fallback, german), fallback);
+        EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, QString::fromLatin1(key), fallback), fallback);
     }
-    // The default locale is the one the program runs with (German in the tests).
-    EXPECT_DOUBLE_EQ(ini.readFloat(u"FrmMain"_s, u"Comma"_s, fallback), 2.5);
 }
 
 TEST_F(IniFileTest, DatesUseTheLocaleShortDateAndLongTimeAndDropMidnight)
