@@ -1019,8 +1019,7 @@ void TFrmMain::ShowCalcResult(const TCalcResult &Result)
     show(EdtEinkaufSumme, Result.EinkaufSumme);
     show(EdtKaeuferWare, Result.KaeuferWare);
     show(EdtAngebot, Result.Angebot);
-    // With the free entry the amount stays as the user typed it.
-    if (ShippingMethod() != smFree)
+    if (!PurchaseShippingIsTyped(ShippingMethod()))
         show(EdtEinkaufVersand, Result.EinkaufVersand);
     show(EdtKaeuferSumme, Result.KaeuferSumme);
     show(EdtProvision, Result.Provision);

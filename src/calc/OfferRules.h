@@ -77,7 +77,12 @@ inline bool NachnahmeCounts(TShippingMethod method)
 
 // The purchase shipping amount typed into its field counts only with "Freie Eingabe"; every other method brings
 // its own rate.
+inline bool PurchaseShippingIsTyped(TShippingMethod method)
+{
+    return method == smFree;
+}
 inline double FreeEntryAmount(TShippingMethod method, double typed)
 {
-    return method == smFree ? typed : 0.0;
+    return PurchaseShippingIsTyped(method) ? typed : 0.0;
 }
+// There the result shows the amount as it was typed, not as the calculation formats it.

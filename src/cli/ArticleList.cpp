@@ -850,8 +850,8 @@ void TProcessor::CalculateRow()
         for (std::size_t i = 0; i < std::size(fields); ++i) {
             if (i > 0)
                 m_out.push_back(m_options.Form.Delimiter);
-            if (i == einkaufVersandIndex && input.ShippingMethod == smFree)
-                AppendField(text(colEinkaufVersand)); // the window keeps the typed amount as typed
+            if (i == einkaufVersandIndex && PurchaseShippingIsTyped(input.ShippingMethod))
+                AppendField(text(colEinkaufVersand)); // as typed, as the window shows it
             else if (fields[i])
                 AppendAmount(m_out, *fields[i], separator);
         }
