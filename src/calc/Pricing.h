@@ -79,11 +79,11 @@ struct TShippingComparisonRow
     TCalcResult Result; // Calculate with this method
     TFit Fit = fitUnknown;
     std::string Reason; // why the parcel does not fit (German, UTF-8); empty when it does
-    bool Best = false;  // the highest profit among the methods that may carry the parcel
+    bool Best = false;  // the highest profit among the methods the typed parcel fits
 };
 
-// One row per shipping method in the main window's order. A method that the suggestion may pick and that the
-// parcel does not rule out competes for Best; among equal profits the first in order wins.
+// One row per shipping method in the main window's order. Only a method checked against a complete parcel that
+// fits it (fitYes) competes for Best; among equal profits as shown the first in order wins.
 std::vector<TShippingComparisonRow> CompareShippingMethods(const TCalcInput &input, const TSellerProfile &profile,
                                                            const TComparisonOptions &options);
 

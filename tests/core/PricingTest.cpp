@@ -413,34 +413,49 @@ TEST(CompareShippingMethods, ParcelRulesOutMethodsByTheSuggestionsLimits)
     }
 }
 
-TEST(CompareShippingMethods, MarksTheFittingMethodWithTheHighestProfit)
+TEST(CompareShippingMethods, MarksTheFittingMethodWithTheHighestProfitOnlyWhenAParcelWasChecked)
 {
-    TCalcInput in = FixedPrice(4.99, 5.0);
-    in.SofortKaufenPreis = 30.0;
     const TSellerProfile profile = Profile(vtGewerblich);
-    const auto bestOf = [&](const TComparisonOptions &options) {
+    const auto parcel = [](std::int32_t l, std::int32_t b, std::int32_t h, std::int32_t g, bool nachnahme = false) {
+        TComparisonOptions options;
+        options.Laenge = l;
+        options.Breite = b;
+        options.Hoehe = h;
+        options.Gewicht = g;
+        options.NachnahmeChecked = nachnahme;
+        return options;
+    };
+    const struct
+    {
+        const char *name;
+        double price;
+        TComparisonOptions options;
         std::vector<TShippingMethod> best;
-        for (const TShippingComparisonRow &row : CompareShippingMethods(in, profile, options)) {
+    } cases[] = {
+        // Without measures no method is checked, so none is marked (not even the cheapest letter).
+        {"no parcel", 30.0, {}, {}},
+        {"parcel without height", 30.0, parcel(200, 150, 0, 1500), {}},
+        {"parcel", 30.0, parcel(200, 150, 150, 1500), {smHermesPaeckchen}},
+        // With cash on delivery Hermes stays cheapest, as its box does not count there.
+        {"cash on delivery", 30.0, parcel(200, 150, 150, 1500, true), {smHermesPaeckchen}},
+        // A loss everywhere still has a least bad fitting method.
+        {"loss", 1.0, parcel(200, 150, 150, 1500), {smHermesPaeckchen}},
+        {"too heavy for every method", 30.0, parcel(100, 100, 100, 40000), {}},
+        // Nothing is marked while the window shows no profit.
+        {"no price", 0.0, parcel(200, 150, 150, 1500), {}},
+    };
+    for (const auto &c : cases) {
+        TCalcInput in = FixedPrice(4.99, 5.0);
+        in.SofortKaufenPreis = c.price;
+        std::vector<TShippingMethod> best;
+        for (const TShippingComparisonRow &row : CompareShippingMethods(in, profile, c.options)) {
             if (row.Best) {
+                EXPECT_EQ(row.Fit, fitYes) << c.name;
                 best.push_back(row.Method);
             }
         }
-        return best;
-    };
-    // Without a parcel every suggested method competes: the cheapest letter wins, never "keine Versandkosten".
-    EXPECT_EQ(bestOf({}), std::vector<TShippingMethod>{smBriefStd});
-    TComparisonOptions parcel;
-    parcel.Laenge = 200;
-    parcel.Breite = 150;
-    parcel.Hoehe = 150;
-    parcel.Gewicht = 1500;
-    EXPECT_EQ(bestOf(parcel), std::vector<TShippingMethod>{smHermesPaeckchen});
-    // With cash on delivery Hermes stays cheapest, as its box does not count there.
-    parcel.NachnahmeChecked = true;
-    EXPECT_EQ(bestOf(parcel), std::vector<TShippingMethod>{smHermesPaeckchen});
-    // Nothing is marked while the window shows no profit.
-    in.SofortKaufenPreis = 0.0;
-    EXPECT_TRUE(bestOf(parcel).empty());
+        EXPECT_EQ(best, c.best) << c.name;
+    }
 }
 
 // --- money flow ---
