@@ -36,11 +36,25 @@ std::int64_t firstWhere(std::int64_t lo, std::int64_t hi, Condition condition)
     return first;
 }
 
+// The base of the main window's shares, as Calculate takes it: what the buyer pays as shown; on the net basis the
+// shown goods and the buyer's costs without the value-added tax.
+double shareBase(const TCalcInput &input, const TSellerProfile &profile)
+{
+    const double kaeuferWare = input.ArtikelVerkauft * OfferPrice(input);
+    if (input.Netto) {
+        const double artikelVatFactor = 1 + profile.UStSatzVerkaufArtikel / 100;
+        return DisplayedValue(kaeuferWare) / artikelVatFactor +
+               input.KaeuferVersand / (1 + profile.UStSatzVerkaufVersand / 100) +
+               input.KaeuferSonstiges / artikelVatFactor;
+    }
+    return DisplayedValue(kaeuferWare + input.KaeuferVersand + input.KaeuferSonstiges);
+}
+
 // Everything a range bound needs of one price.
 struct TProbe
 {
     double Price = 0.0;
-    bool Pass = false;      // the main window shows at least the target
+    bool Pass = false;      // the main window shows at least the target (in euro: per item and in all)
     bool HasProfit = false; // the profit field holds an amount
     double Gewinn = 0.0;    // unrounded profit
     double FeeBase = 0.0;   // final value fee before discounts
@@ -72,6 +86,10 @@ public:
         : m_input(input), m_profile(profile), m_form(form), m_target(target)
     {
         m_n = input.ArtikelVerkauft;
+        // "Gesamt" shows whole cents; a target typed in whole cents makes n × target exact in cents.
+        const double targetCents = target * 100;
+        m_gesamtCents =
+            m_n * (std::abs(targetCents - std::round(targetCents)) < 1e-6 ? std::round(targetCents) : targetCents);
         m_artikelVatFactor = 1 + profile.UStSatzVerkaufArtikel / 100;
         m_versandVatFactor = 1 + profile.UStSatzVerkaufVersand / 100;
         m_g = input.Netto ? m_n / m_artikelVatFactor : m_n;
@@ -95,12 +113,12 @@ public:
                       std::abs(input.Startpreis) + 1000.0;
     }
 
-    std::optional<std::int64_t> run(std::int64_t maxCents)
+    std::optional<std::int64_t> run(std::int64_t minCents, std::int64_t maxCents)
     {
-        if (m_n <= 0 || maxCents < 1 || !std::isfinite(m_target)) {
+        if (m_n <= 0 || maxCents < minCents || !std::isfinite(m_target)) {
             return std::nullopt;
         }
-        for (const auto &[first, last] : pieces(maxCents)) {
+        for (const auto &[first, last] : pieces(minCents, maxCents)) {
             // Ranges that double in width from the low end: the answer is usually a modest price, and every
             // range below it is ruled out by its bound after a single probe.
             TProbe low = probe(first);
@@ -127,13 +145,13 @@ public:
     }
 
 private:
-    // Ranges of cents inside which no fee rule jumps.
-    std::vector<std::pair<std::int64_t, std::int64_t>> pieces(std::int64_t maxCents) const
+    // Ranges of cents from minCents on inside which no fee rule jumps.
+    std::vector<std::pair<std::int64_t, std::int64_t>> pieces(std::int64_t minCents, std::int64_t maxCents) const
     {
         const double S = m_input.KaeuferVersand;
-        std::vector<std::int64_t> starts{1};
-        auto addStart = [&starts, maxCents](std::int64_t start) {
-            if (start > 1 && start <= maxCents) {
+        std::vector<std::int64_t> starts{minCents};
+        auto addStart = [&starts, minCents, maxCents](std::int64_t start) {
+            if (start > minCents && start <= maxCents) {
                 starts.push_back(start);
             }
         };
@@ -164,25 +182,20 @@ private:
         const TCalcInput input = WithOfferPrice(m_input, probe.Price);
         const TCalcResult result = Calculate(input, m_profile);
         const std::optional<double> shown = ShownProfit(result, m_form);
-        probe.Pass = shown && *shown >= m_target;
+        probe.Pass = shown && *shown >= m_target && (m_form != wfEuro || gesamtReaches(*result.Gewinn));
         probe.HasProfit = result.Gewinn.has_value();
         probe.Gewinn = result.Gewinn.value_or(0.0);
         probe.FeeBase = ProvisionBeforeDiscounts(input, m_profile);
         probe.Weight = ProvisionDiscountWeight(probe.Price, input.KaeuferVersand);
         probe.Fee = ApplyProvisionDiscounts(probe.FeeBase, probe.Weight, input.Festpreis, m_profile);
         if (m_form == wfProzent) {
-            const double P = probe.Price;
-            const double S = input.KaeuferVersand;
-            const double O = input.KaeuferSonstiges;
-            if (input.Netto) {
-                probe.ShareBase =
-                    DisplayedValue(m_n * P) / m_artikelVatFactor + S / m_versandVatFactor + O / m_artikelVatFactor;
-            } else {
-                probe.ShareBase = DisplayedValue(m_n * P + S + O);
-            }
+            probe.ShareBase = shareBase(input, m_profile);
         }
         return probe;
     }
+
+    // "Gesamt", showing `gewinn`, reads at least n × the target.
+    bool gesamtReaches(double gewinn) const { return std::round(DisplayedValue(gewinn) * 100) >= m_gesamtCents; }
 
     double discount(double weight) const { return ApplyProvisionDiscounts(1.0, weight, m_input.Festpreis, m_profile); }
 
@@ -216,7 +229,7 @@ private:
 
         if (m_form == wfEuro) {
             const double gewinnMax = std::max(gewinnMaxLow, gewinnMaxHigh);
-            return DisplayedValue(DisplayedValue(gewinnMax) / m_n) < m_target;
+            return DisplayedValue(DisplayedValue(gewinnMax) / m_n) < m_target || !gesamtReaches(gewinnMax);
         }
 
         if (low.ShareBase > 0) {
@@ -295,6 +308,7 @@ private:
     TWunschForm m_form;
     double m_target;
     int m_n = 1;
+    double m_gesamtCents = 0.0; // what "Gesamt" must show at least, in cents
     double m_artikelVatFactor = 1.0;
     double m_versandVatFactor = 1.0;
     double m_g = 1.0;
@@ -361,10 +375,26 @@ std::optional<double> ShownProfit(const TCalcResult &result, TWunschForm form)
     return DisplayedValue(*field);
 }
 
+std::int64_t LowestOfferCents(const TCalcInput &input)
+{
+    std::int64_t lowest = 1;
+    if (!input.Festpreis) {
+        for (const double price : {input.Startpreis, input.Mindestpreis}) {
+            // Up to the cent: a price of 50,004 € lets no bid of 50,00 € through.
+            const double cents = std::ceil(price * 100 - 1e-6);
+            if (cents > static_cast<double>(lowest)) {
+                lowest = cents > static_cast<double>(PricingMaxCents) ? PricingMaxCents + 1
+                                                                      : static_cast<std::int64_t>(cents);
+            }
+        }
+    }
+    return lowest;
+}
+
 std::optional<std::int64_t> FindWunschPreis(const TCalcInput &input, const TSellerProfile &profile, TWunschForm form,
                                             double target, std::int64_t maxCents)
 {
-    return TTargetSearch(input, profile, form, target).run(maxCents);
+    return TTargetSearch(input, profile, form, target).run(LowestOfferCents(input), maxCents);
 }
 
 std::optional<std::int64_t> FindBreakEvenPrice(const TCalcInput &input, const TSellerProfile &profile,
@@ -459,6 +489,7 @@ TMoneyFlow MoneyFlow(const TCalcInput &input, const TSellerProfile &profile, con
     flow.Sonstiges = input.EinkaufSonstiges;
     flow.Gebuehren = result.SummeGebuehren.value_or(0.0);
     flow.Gewinn = *result.Gewinn;
+    flow.ShareBase = shareBase(input, profile);
     if (input.Netto) {
         const double artikelVatFactor = 1 + profile.UStSatzVerkaufArtikel / 100;
         const double versandVatFactor = 1 + profile.UStSatzVerkaufVersand / 100;

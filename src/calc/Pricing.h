@@ -36,14 +36,20 @@ TCalcInput WithOfferPrice(const TCalcInput &input, double price);
 // shown profit share ("Prozentualer Gewinn"); nothing while the field is empty.
 std::optional<double> ShownProfit(const TCalcResult &result, TWunschForm form);
 
-// The lowest price in whole cents, from 0,01 € up to maxCents, at which the main window shows at least `target`
-// in the given form; nothing when no such price exists. Exact: every answer is confirmed by Calculate, and every
-// price below it is ruled out either by Calculate or by a bound that holds for every price of a range (fee rules
-// that drop at a threshold, capped fees and discounts that grow with the price included).
+// The lowest price the offer allows, in cents: 0,01 € for a fixed price; for an auction its start price and its
+// reserve price, as a lower highest bid cannot happen or does not sell.
+std::int64_t LowestOfferCents(const TCalcInput &input);
+
+// The lowest price in whole cents, from LowestOfferCents up to maxCents, at which the main window shows at least
+// `target` in the given form; nothing when no such price exists. In euro that is the order as a whole: "Pro
+// Artikel" shows at least the target and "Gesamt" at least the items sold times the target. Exact: every answer is
+// confirmed by Calculate, and every price below it is ruled out either by Calculate or by a bound that holds for
+// every price of a range (fee rules that drop at a threshold, capped fees and discounts that grow with the price
+// included).
 std::optional<std::int64_t> FindWunschPreis(const TCalcInput &input, const TSellerProfile &profile, TWunschForm form,
                                             double target, std::int64_t maxCents = PricingMaxCents);
 
-// The lowest price in whole cents at which the shown profit is at least 0,00 €.
+// The break-even price: the lowest price in whole cents at which neither "Pro Artikel" nor "Gesamt" shows a loss.
 std::optional<std::int64_t> FindBreakEvenPrice(const TCalcInput &input, const TSellerProfile &profile,
                                                std::int64_t maxCents = PricingMaxCents);
 
@@ -100,6 +106,9 @@ struct TMoneyFlow
 {
     bool Valid = false; // false while the main window shows no profit
     double KaeuferSumme = 0.0;
+    // The base of the main window's "Prozentuale …" fields: what the buyer pays as shown, on the net basis without
+    // the value-added tax.
+    double ShareBase = 0.0;
     double Ware = 0.0;
     double Versand = 0.0;
     double Verpackung = 0.0;

@@ -155,13 +155,32 @@ std::vector<Offer> AwkwardOffers()
     return offers;
 }
 
-// The lowest price that shows at least the target, by trying every cent.
+// The first price an offer allows: an auction's highest bid is at least its start price and its reserve price.
+std::int64_t FirstCentAllowed(const TCalcInput &input)
+{
+    if (input.Festpreis) {
+        return 1;
+    }
+    return std::max<std::int64_t>({1, std::llround(input.Startpreis * 100), std::llround(input.Mindestpreis * 100)});
+}
+
+// The main window shows the target: in euro "Pro Artikel" at least the target and "Gesamt" at least n times it
+// (targets in whole cents), in percent "Prozentualer Gewinn" at least the target.
+bool ShowsTarget(const TCalcResult &result, int n, TWunschForm form, double target)
+{
+    const std::optional<double> shown = ShownProfit(result, form);
+    if (!shown || *shown < target) {
+        return false;
+    }
+    return form == wfProzent || std::llround(DisplayedValue(*result.Gewinn) * 100) >= n * std::llround(target * 100);
+}
+
+// The lowest price that shows at least the target, by trying every cent the offer allows.
 std::optional<std::int64_t> BruteForce(const Offer &offer, TWunschForm form, double target)
 {
-    for (std::int64_t cents = 1; cents <= offer.maxCents; ++cents) {
+    for (std::int64_t cents = FirstCentAllowed(offer.input); cents <= offer.maxCents; ++cents) {
         const TCalcResult result = Calculate(WithOfferPrice(offer.input, cents / 100.0), offer.profile);
-        const std::optional<double> shown = ShownProfit(result, form);
-        if (shown && *shown >= target) {
+        if (ShowsTarget(result, offer.input.ArtikelVerkauft, form, target)) {
             return cents;
         }
     }
@@ -301,15 +320,13 @@ TEST(FindWunschPreis, AnswerAtFullRangeShowsTheTargetAndOneCentLessDoesNot)
             }
             ASSERT_GE(*found, 1);
             ASSERT_LE(*found, PricingMaxCents);
-            const auto shownAt = [&](std::int64_t cents) {
-                return ShownProfit(Calculate(WithOfferPrice(offer.input, cents / 100.0), offer.profile), c.form);
+            const auto showsAt = [&](std::int64_t cents) {
+                return ShowsTarget(Calculate(WithOfferPrice(offer.input, cents / 100.0), offer.profile),
+                                   offer.input.ArtikelVerkauft, c.form, c.target);
             };
-            const std::optional<double> at = shownAt(*found);
-            ASSERT_TRUE(at.has_value()) << offer.name;
-            EXPECT_GE(*at, c.target) << offer.name << " at " << *found;
-            if (*found > 1) {
-                const std::optional<double> below = shownAt(*found - 1);
-                EXPECT_TRUE(!below || *below < c.target) << offer.name << " at " << *found - 1;
+            EXPECT_TRUE(showsAt(*found)) << offer.name << " at " << *found;
+            if (*found > FirstCentAllowed(offer.input)) {
+                EXPECT_FALSE(showsAt(*found - 1)) << offer.name << " at " << *found - 1;
             }
         }
     }
@@ -343,6 +360,76 @@ TEST(FindWunschPreis, PriceGoesIntoTheFieldOfTheOfferFormat)
     EXPECT_EQ(fixed.SofortKaufenPreis, 12.34);
     EXPECT_EQ(fixed.Hoechstgebot, 12.34);
     EXPECT_EQ(OfferPrice(fixed), 12.34);
+}
+
+// Orders of several items and auctions with a start and a reserve price, on both bases: the euro target holds for
+// the order as a whole, the break-even shows no loss anywhere, and no bid below the start or reserve price counts.
+TEST(FindWunschPreis, OrderAsAWholeAndAuctionLimitsAgreeWithEveryCentTried)
+{
+    const auto items = [](TCalcInput in, int sold) {
+        in.ArtikelEingestellt = std::max(sold, 1);
+        in.ArtikelVerkauft = sold;
+        return in;
+    };
+    const auto limits = [](TCalcInput in, double reserve, bool netto) {
+        in.Mindestpreis = reserve;
+        in.Netto = netto;
+        return in;
+    };
+    const Offer offers[] = {
+        {"3 items, fixed price, gross", items(FixedPrice(4.99, 100.0), 3), Profile(vtGewerblich), 30000},
+        {"5 items, fixed price, net", limits(items(FixedPrice(0.0, 7.5), 5), 0, true), Profile(vtPrivat), 10000},
+        {"7 items, auction, gross", items(Auction(1.0, 6.99, 3.33), 7), Profile(vtGewerblich, stBasis, 10), 10000},
+        {"start 50, reserve 80", limits(Auction(50.0, 4.99, 20.0), 80.0, false), Profile(vtPrivat), 20000},
+        {"start 50, reserve 80, net", limits(Auction(50.0, 4.99, 20.0), 80.0, true), Profile(vtGewerblich), 20000},
+        {"start 80, reserve 50", limits(Auction(80.0, 0.0, 95.0), 50.0, false), Profile(vtGewerblich), 20000},
+        {"start 50, no reserve, 2 items, net", limits(items(Auction(50.0, 4.99, 30.0), 2), 0, true),
+         Profile(vtGewerblich, stTop), 20000},
+        {"start 10, reserve 120,50, 4 items, net", limits(items(Auction(10.0, 5.0, 40.0), 4), 120.5, true),
+         Profile(vtGewerblich, stPlatin, 40), 30000},
+        {"reserve above every price tried", limits(Auction(1.0, 0.0, 5.0), 250.0, false), Profile(vtPrivat), 20000},
+    };
+    const Target targets[] = {{wfEuro, 0.0},  {wfEuro, 0.01},   {wfEuro, 0.33},   {wfEuro, 10.0},
+                              {wfEuro, 25.5}, {wfEuro, -2.0},   {wfEuro, -0.01},  {wfEuro, 300.0},
+                              {wfProzent, 0}, {wfProzent, 9.5}, {wfProzent, 30.0}};
+    for (const Offer &offer : offers) {
+        EXPECT_EQ(Describe(FindBreakEvenPrice(offer.input, offer.profile, offer.maxCents)),
+                  Describe(BruteForce(offer, wfEuro, 0.0)))
+            << offer.name << ", break-even";
+        for (const Target &target : targets) {
+            EXPECT_EQ(Describe(FindWunschPreis(offer.input, offer.profile, target.form, target.value, offer.maxCents)),
+                      Describe(BruteForce(offer, target.form, target.value)))
+                << offer.name << ", target " << target.value << (target.form == wfEuro ? " EUR" : " %");
+        }
+    }
+}
+
+TEST(FindWunschPreis, AuctionAnswersStartAtTheStartAndReservePrice)
+{
+    const struct
+    {
+        bool festpreis;
+        double start;
+        double reserve;
+        std::int64_t lowest;
+    } cases[] = {
+        {true, 50.0, 80.0, 1}, // a fixed price has neither
+        {false, 0.0, 0.0, 1},  // nothing typed
+        {false, 50.0, 80.0, 8000},
+        {false, 80.0, 50.0, 8000},
+        {false, 0.29, 0.0, 29},
+        {false, 12.345, 0.0, 1235}, // a bid of 12,34 € is below it
+        {false, 2e9, 0.0, PricingMaxCents + 1},
+    };
+    for (const auto &c : cases) {
+        TCalcInput in = c.festpreis ? FixedPrice(0.0, 0.0) : Auction(c.start, 0.0, 0.0);
+        in.Startpreis = c.start;
+        in.Mindestpreis = c.reserve;
+        EXPECT_EQ(LowestOfferCents(in), c.lowest) << c.start << " / " << c.reserve;
+        // Nothing to pay for: any target below the profit at the lowest bid is reached right there.
+        EXPECT_EQ(Describe(FindWunschPreis(in, Profile(vtPrivat), wfEuro, -1e6)),
+                  Describe(c.lowest <= PricingMaxCents ? std::optional<std::int64_t>(c.lowest) : std::nullopt));
+    }
 }
 
 // --- shipping comparison ---
@@ -483,6 +570,13 @@ TEST(MoneyFlow, PartsAddUpToWhatTheBuyerPays)
             EXPECT_NEAR(sum, flow.KaeuferSumme, 1e-9) << offer.name << (netto ? " net" : " gross");
             if (!netto) {
                 EXPECT_EQ(flow.Umsatzsteuer, 0.0);
+            }
+            // The shares relate to the same base as the main window's "Prozentuale …" fields.
+            ASSERT_TRUE(result.GewinnPercent.has_value()) << offer.name;
+            EXPECT_EQ(100 * DisplayedValue(flow.Gewinn) / flow.ShareBase, *result.GewinnPercent) << offer.name;
+            if (result.GebuehrenPercent) {
+                EXPECT_EQ(100 * DisplayedValue(flow.Gebuehren) / flow.ShareBase, *result.GebuehrenPercent)
+                    << offer.name;
             }
         }
     }
