@@ -1242,6 +1242,12 @@ void TFrmMain::ActPreisrechnerExecute()
                 &TFrmPreisrechner::comparisonOptionsChanged);
         connect(m_frmPreisrechner, &TFrmPreisrechner::priceRequested, this, &TFrmMain::SetOfferPrice);
         connect(m_frmPreisrechner, &TFrmPreisrechner::shippingMethodRequested, this, &TFrmMain::SelectShippingMethod);
+        // F9 there comes back here, as F9 here goes there.
+        connect(m_frmPreisrechner, &TFrmPreisrechner::mainWindowRequested, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            raise();
+            activateWindow();
+        });
         for (QLineEdit *field : {EdtLaenge, EdtBreite, EdtHoehe, EdtGewicht})
             connect(field, &QLineEdit::textChanged, this, [this] {
                 if (m_frmPreisrechner->isVisible())

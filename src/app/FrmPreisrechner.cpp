@@ -2,6 +2,7 @@
 
 #include "app/Versandvergleich.h"
 #include "calc/NumberFormat.h"
+#include "platform/Help.h"
 #include "platform/IniFile.h"
 #include "platform/Look.h"
 #include "platform/velGlobals.h"
@@ -19,6 +20,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -136,12 +139,11 @@ TFrmPreisrechner::TFrmPreisrechner(QWidget *parent)
     auto *clayout = new QVBoxLayout(comparison);
     clayout->setContentsMargins(8, 4, 8, 6);
     m_model = new TVersandvergleichModel(this);
-    m_sortedModel = new QSortFilterProxyModel(this);
-    m_sortedModel->setSourceModel(m_model);
-    m_sortedModel->setSortRole(TVersandvergleichModel::SortRole);
+    m_sortedModel = new TVersandvergleichSortModel(m_model);
     TblVersandvergleich = new QTableView(comparison);
     TblVersandvergleich->setObjectName(QStringLiteral("TblVersandvergleich"));
     TblVersandvergleich->setModel(m_sortedModel);
+    TblVersandvergleich->setItemDelegate(new TVersandvergleichDelegate(TblVersandvergleich));
     TblVersandvergleich->setSelectionBehavior(QAbstractItemView::SelectRows);
     TblVersandvergleich->setSelectionMode(QAbstractItemView::SingleSelection);
     TblVersandvergleich->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -153,11 +155,11 @@ TFrmPreisrechner::TFrmPreisrechner(QWidget *parent)
     TblVersandvergleich->setSortingEnabled(true);
     TblVersandvergleich->horizontalHeader()->setStretchLastSection(true);
     clayout->addWidget(TblVersandvergleich);
-    auto *parcelHint = new QLabel(
-        QStringLiteral("Geprüft wird mit den Maßen unter \"Vorschlag ermitteln\" im Hauptfenster."), comparison);
-    parcelHint->setObjectName(QStringLiteral("LblVersandHinweis"));
-    parcelHint->setWordWrap(true);
-    clayout->addWidget(parcelHint);
+    // Which parcel the notes are about; refreshComparison asks for one while none is typed.
+    LblVersandHinweis = new QLabel(comparison);
+    LblVersandHinweis->setObjectName(QStringLiteral("LblVersandHinweis"));
+    LblVersandHinweis->setWordWrap(true);
+    clayout->addWidget(LblVersandHinweis);
 
     // Wohin das Geld geht
     QGroupBox *money = group("GrpGeldfluss", QStringLiteral("Wohin das Geld geht"), this);
@@ -222,6 +224,16 @@ TFrmPreisrechner::TFrmPreisrechner(QWidget *parent)
     });
     connect(BtnUebernehmen, &QPushButton::clicked, this, &TFrmPreisrechner::BtnUebernehmenClick);
     connect(TblVersandvergleich, &QTableView::clicked, this, &TFrmPreisrechner::TblVersandvergleichClick);
+    // The keyboard does what the mouse does: Return or Space on a row chooses its method, Return in the wanted
+    // profit applies the price, F9 goes back to the main window as it came here, F1 opens this window's help.
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        connect(new QShortcut(QKeySequence(key), TblVersandvergleich, nullptr, nullptr, Qt::WidgetShortcut),
+                &QShortcut::activated, this, [this] { TblVersandvergleichClick(TblVersandvergleich->currentIndex()); });
+    connect(EdtWunschGewinn, &QLineEdit::returnPressed, this, &TFrmPreisrechner::BtnUebernehmenClick);
+    connect(new QShortcut(QKeySequence(Qt::Key_F9), this), &QShortcut::activated, this,
+            &TFrmPreisrechner::mainWindowRequested);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [] { Help::showContext(Help::PreisrechnerContext); });
 
     updateSizes();
     resize(sizeHint());
@@ -289,6 +301,12 @@ void TFrmPreisrechner::refreshComparison()
     const TCalcSnapshot &snapshot = *m_snapshot;
     m_model->setRows(CompareShippingMethods(snapshot.Input, snapshot.Profile, snapshot.Comparison),
                      snapshot.Input.ShippingMethod);
+    const QString hint = m_model->parcelChecked()
+                             ? QStringLiteral("Geprüft wird mit den Maßen unter „Vorschlag ermitteln“ im Hauptfenster.")
+                             : QStringLiteral("Maße eingeben, um Versandarten zu prüfen: Länge, Breite, Höhe und "
+                                              "Gewicht unter „Vorschlag ermitteln“ im Hauptfenster.");
+    if (LblVersandHinweis->text() != hint)
+        LblVersandHinweis->setText(hint);
 }
 
 void TFrmPreisrechner::refreshGeldfluss()
@@ -368,8 +386,14 @@ void TFrmPreisrechner::updateSizes()
     // Headers take a font of their own from the platform; here they follow the window (touch mode).
     header->setFont(font());
     header->setMinimumSectionSize(metrics.horizontalAdvance(QStringLiteral("0000,00")) + 12);
+    // The text columns fit the widest text they can show, in bold as the best method reads.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    const int textMargin = 16;
     header->resizeSection(TVersandvergleichModel::ColVersandart,
-                          metrics.horizontalAdvance(QStringLiteral("Brief Standard + PRIO + Nachnahme")) + 16);
+                          TVersandvergleichModel::widestText(TVersandvergleichModel::ColVersandart, boldMetrics) +
+                              textMargin);
     for (int column : {TVersandvergleichModel::ColPorto, TVersandvergleichModel::ColGebuehren,
                        TVersandvergleichModel::ColGewinnProArtikel, TVersandvergleichModel::ColGewinn}) {
         const QString title = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -381,8 +405,10 @@ void TFrmPreisrechner::updateSizes()
     TblVersandvergleich->setMinimumHeight(std::min(rows, 10) *
                                               TblVersandvergleich->verticalHeader()->defaultSectionSize() +
                                           header->sizeHint().height() + 4);
-    TblVersandvergleich->setMinimumWidth(header->length() - header->sectionSize(TVersandvergleichModel::ColHinweis) +
-                                         metrics.horizontalAdvance(QStringLiteral("passt, höchster Gewinn")) + 24);
+    TblVersandvergleich->setMinimumWidth(
+        header->length() - header->sectionSize(TVersandvergleichModel::ColHinweis) +
+        TVersandvergleichModel::widestText(TVersandvergleichModel::ColHinweis, boldMetrics) + textMargin +
+        TblVersandvergleich->verticalScrollBar()->sizeHint().width() + 2 * TblVersandvergleich->frameWidth());
     PbxGeldfluss->updateGeometry();
     Look::relayout(this);
 }

@@ -44,8 +44,10 @@ public:
 signals:
     // "Übernehmen": the wanted price, in cents, for the main window's price field.
     void priceRequested(std::int64_t cents);
-    // A click on a row of the comparison.
+    // A click on a row of the comparison, or Return or Space on it.
     void shippingMethodRequested(TShippingMethod method);
+    // F9 here: back to the main window.
+    void mainWindowRequested();
 
 private:
     void refresh();
@@ -71,6 +73,7 @@ private:
     QTableView *TblVersandvergleich = nullptr;
     TVersandvergleichModel *m_model = nullptr;
     QSortFilterProxyModel *m_sortedModel = nullptr;
+    QLabel *LblVersandHinweis = nullptr;
     TGeldflussBar *PbxGeldfluss = nullptr;
     QLabel *LblGeldKaeufer = nullptr;
     QList<QWidget *> m_legendRows[TGeldflussBar::PartCount];

@@ -22,6 +22,9 @@ QString pageForContext(int context)
     case SettingsDialogContext:
         page = QStringLiteral("einstellungen.html");
         break;
+    case PreisrechnerContext:
+        page = QStringLiteral("preisrechner.html");
+        break;
     default:
         page = QStringLiteral("index.html");
         break;

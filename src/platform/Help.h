@@ -7,6 +7,7 @@ namespace Help {
 
 inline constexpr int MainWindowContext = 3;
 inline constexpr int SettingsDialogContext = 5;
+inline constexpr int PreisrechnerContext = 6;
 
 // Folder of the help pages: "hilfe" beside the executable.
 QString helpFolder();

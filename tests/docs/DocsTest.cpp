@@ -627,7 +627,7 @@ INSTANTIATE_TEST_SUITE_P(AsDeliveredAndWithAFurtherChapter, PrintedManual, ::tes
 TEST(HelpPages, EveryContextOpensAnExistingPage)
 {
     const QDir helpDir(binDir + u"/hilfe"_s);
-    for (int context : {Help::MainWindowContext, Help::SettingsDialogContext, 0, 42}) {
+    for (int context : {Help::MainWindowContext, Help::SettingsDialogContext, Help::PreisrechnerContext, 0, 42}) {
         const QString page = QFileInfo(Help::pageForContext(context)).fileName();
         EXPECT_TRUE(helpDir.exists(page)) << "context " << context << ": " << page.toStdString();
     }

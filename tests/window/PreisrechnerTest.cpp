@@ -5,6 +5,7 @@
 #include "app/GeldflussBar.h"
 #include "app/Versandvergleich.h"
 #include "dialogs/FrmInfo.h"
+#include "platform/Help.h"
 #include "platform/IniFile.h"
 #include "platform/Look.h"
 
@@ -14,7 +15,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -334,9 +340,8 @@ TEST_F(PreisrechnerTest, SortingByProfitPutsTheBestFirstAndClickStillSelectsThat
     QHeaderView *header = table()->horizontalHeader();
     const int x = header->sectionViewportPosition(TVersandvergleichModel::ColGewinn) + 5;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     EXPECT_EQ(header->sortIndicatorSection(), TVersandvergleichModel::ColGewinn);
-    // Descending: no shipping costs first, then the cheapest letter.
+    // The first click sorts descending: no shipping costs first, then the cheapest letter.
     EXPECT_EQ(cell(0, 0), u"keine Versandkosten");
     EXPECT_EQ(cell(1, 0), u"Freie Eingabe");
     EXPECT_EQ(cell(2, 0), u"Brief Standard");
@@ -455,6 +460,209 @@ TEST_F(PreisrechnerTest, FollowsTouchMode)
     m_window->FrmInfo()->setTouchModeIndex(0);
     m_window->ApplyTouchMode();
     EXPECT_FALSE(Look::isTouchMode(m_window->FrmPreisrechner()));
+}
+
+// --- the comparison table and the keyboard ---
+
+TEST_F(PreisrechnerTest, BestIsMarkedOnlyAmongCheckedMethodsAndALossIsNoProfit)
+{
+    openTool();
+    const auto bold = [this](int row) {
+        return table()->model()->index(row, 0).data(Qt::FontRole).value<QFont>().bold();
+    };
+    const struct
+    {
+        const char *name;
+        const char *price;
+        const char *parcel[4]; // length, width, height, weight; none: empty
+        QString bestNote;      // empty: no row is marked
+        QString hint;
+    } cases[] = {
+        {"no parcel", "30", {}, {}, QStringLiteral("Maße eingeben, um Versandarten zu prüfen")},
+        {"parcel without weight", "30", {"200", "150", "150", ""}, {}, QStringLiteral("Maße eingeben")},
+        {"profit",
+         "30",
+         {"200", "150", "150", "1500"},
+         QStringLiteral("passt, höchster Gewinn"),
+         QStringLiteral("Geprüft wird mit den Maßen unter „Vorschlag ermitteln“ im Hauptfenster.")},
+        {"loss",
+         "1",
+         {"200", "150", "150", "1500"},
+         QStringLiteral("passt, geringster Verlust"),
+         QStringLiteral("Geprüft wird")},
+    };
+    const char *fields[] = {"EdtLaenge", "EdtBreite", "EdtHoehe", "EdtGewicht"};
+    for (const auto &c : cases) {
+        QLineEdit *bid = mainChild<QLineEdit>("EdtEnd");
+        bid->selectAll();
+        type(bid, QString::fromLatin1(c.price));
+        for (int i = 0; i < 4; ++i) {
+            QLineEdit *field = mainChild<QLineEdit>(fields[i]);
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Backspace);
+            type(field, QString::fromLatin1(c.parcel[i]));
+        }
+        EXPECT_TRUE(labelText("LblVersandHinweis").startsWith(c.hint)) << c.name;
+        QStringList marked;
+        for (int row = 0; row < table()->model()->rowCount(); ++row) {
+            const QString note = cell(row, TVersandvergleichModel::ColHinweis);
+            if (note.contains(u"höchster") || note.contains(u"geringster")) {
+                marked << cell(row, 0);
+                EXPECT_EQ(note, c.bestNote) << c.name;
+                EXPECT_TRUE(bold(row)) << c.name;
+            } else {
+                // Bold means the best method and nothing else.
+                EXPECT_FALSE(bold(row)) << c.name << " " << cell(row, 0).toStdString();
+            }
+        }
+        EXPECT_EQ(marked, c.bestNote.isEmpty() ? QStringList() : QStringList{QStringLiteral("Hermes Päckchen")})
+            << c.name;
+    }
+    // The method chosen in the main window has a background of its own, whether best or not.
+    clickRow(rowOf(QStringLiteral("Hermes Päckchen")));
+    ASSERT_TRUE(mainChild<QRadioButton>("RadHermesPaeckchen")->isChecked());
+    for (int row = 0; row < table()->model()->rowCount(); ++row) {
+        const QVariant background = table()->model()->index(row, 0).data(Qt::BackgroundRole);
+        EXPECT_EQ(background.isValid(), cell(row, 0) == u"Hermes Päckchen") << row;
+    }
+    EXPECT_TRUE(bold(rowOf(QStringLiteral("Hermes Päckchen"))));
+}
+
+TEST_F(PreisrechnerTest, FirstClickOnAProfitColumnPutsTheBestFirst)
+{
+    typeMain("EdtEnd", QStringLiteral("30"));
+    openTool();
+    QHeaderView *header = table()->horizontalHeader();
+    const auto clickHeader = [&](int column) {
+        const int x = header->sectionViewportPosition(column) + 5;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    };
+    for (const int column : {TVersandvergleichModel::ColGewinnProArtikel, TVersandvergleichModel::ColGewinn}) {
+        clickHeader(TVersandvergleichModel::ColVersandart); // the main window's order again
+        clickHeader(column);
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder) << column;
+        // Without a parcel the highest profit comes first: no shipping costs, then the cheapest letter.
+        EXPECT_EQ(cell(0, 0), u"keine Versandkosten") << column;
+        EXPECT_EQ(cell(2, 0), u"Brief Standard") << column;
+    }
+    // With a parcel the best fitting method is on top, the methods it rules out at the bottom.
+    typeMain("EdtLaenge", QStringLiteral("200"));
+    typeMain("EdtBreite", QStringLiteral("150"));
+    typeMain("EdtHoehe", QStringLiteral("150"));
+    typeMain("EdtGewicht", QStringLiteral("1500"));
+    for (const int column : {TVersandvergleichModel::ColGewinnProArtikel, TVersandvergleichModel::ColGewinn}) {
+        clickHeader(TVersandvergleichModel::ColVersandart);
+        clickHeader(column);
+        EXPECT_EQ(cell(0, 0), u"Hermes Päckchen") << column;
+        EXPECT_EQ(cell(0, TVersandvergleichModel::ColHinweis), u"passt, höchster Gewinn") << column;
+        const int last = table()->model()->rowCount() - 1;
+        EXPECT_TRUE(cell(last, TVersandvergleichModel::ColHinweis).startsWith(u"passt nicht")) << column;
+        // Within the fitting methods the profit falls from row to row.
+        for (int row = 1; row < table()->model()->rowCount(); ++row) {
+            if (cell(row, TVersandvergleichModel::ColHinweis) != u"passt")
+                continue;
+            EXPECT_LE(QLocale().toDouble(cell(row, column)), QLocale().toDouble(cell(row - 1, column))) << row;
+        }
+    }
+    // Costs sort the cheapest first.
+    clickHeader(TVersandvergleichModel::ColGebuehren);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+TEST_F(PreisrechnerTest, TextColumnsFitTheirTextsAndACutTextShowsWholeUnderTheMouse)
+{
+    typeMain("EdtEnd", QStringLiteral("30"));
+    mainChild<QCheckBox>("ChkPrio")->setChecked(true);
+    mainChild<QCheckBox>("ChkNachnahme")->setChecked(true);
+    openTool();
+    // Too large for Hermes by its sum of sides, too heavy for the letters, too large for the small DHL boxes.
+    typeMain("EdtLaenge", QStringLiteral("400"));
+    typeMain("EdtBreite", QStringLiteral("300"));
+    typeMain("EdtHoehe", QStringLiteral("150"));
+    typeMain("EdtGewicht", QStringLiteral("1500"));
+    ASSERT_EQ(cell(rowOf(QStringLiteral("Hermes Päckchen")), TVersandvergleichModel::ColHinweis),
+              u"passt nicht: zu groß (längste + kürzeste Seite bis 37 cm)");
+    QAbstractItemModel *model = table()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (const int column : {TVersandvergleichModel::ColVersandart, TVersandvergleichModel::ColHinweis}) {
+            const QModelIndex index = model->index(row, column);
+            const QFont font =
+                index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : table()->font();
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(index.data().toString()) + 6,
+                      table()->visualRect(index).width())
+                << index.data().toString().toStdString();
+        }
+    }
+    // "Versandart" has no more room than its widest text needs, in bold as the best method reads.
+    QFont bold = table()->font();
+    bold.setBold(true);
+    int widest = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(cell(row, 0)));
+    EXPECT_LE(table()->horizontalHeader()->sectionSize(TVersandvergleichModel::ColVersandart), widest + 20);
+
+    // A column narrowed by hand cuts the method: under the mouse it reads whole.
+    table()->horizontalHeader()->resizeSection(TVersandvergleichModel::ColVersandart, 40);
+    const int row = rowOf(QStringLiteral("Brief Maxi + PRIO + Nachnahme"));
+    ASSERT_GE(row, 0);
+    const QPoint inCell = table()->visualRect(model->index(row, 0)).center();
+    QHelpEvent help(QEvent::ToolTip, inCell, table()->viewport()->mapToGlobal(inCell));
+    QApplication::sendEvent(table()->viewport(), &help);
+    EXPECT_TRUE(QToolTip::text().startsWith(u"Brief Maxi + PRIO + Nachnahme")) << QToolTip::text().toStdString();
+    QToolTip::hideText();
+}
+
+TEST_F(PreisrechnerTest, KeyboardChoosesAppliesReturnsAndAsksForHelp)
+{
+    typeMain("EdtEnd", QStringLiteral("30"));
+    openTool();
+    TFrmPreisrechner *tool = m_window->FrmPreisrechner();
+    QApplication::setActiveWindow(tool);
+
+    // The arrow keys move through the table without choosing; Return, Enter or Space choose, as a click does.
+    const struct
+    {
+        Qt::Key key;
+        const char *caption;
+        const char *radio;
+    } keys[] = {
+        {Qt::Key_Return, "DHL Paket M", "RadPaketM"},
+        {Qt::Key_Space, "Hermes L-Paket", "RadHermesL"},
+        {Qt::Key_Enter, "Hermes Päckchen", "RadHermesPaeckchen"},
+    };
+    for (const auto &k : keys) {
+        const int row = rowOf(QString::fromUtf8(k.caption));
+        ASSERT_GT(row, 0);
+        table()->setFocus();
+        table()->setCurrentIndex(table()->model()->index(row - 1, 0));
+        QTest::keyClick(table(), Qt::Key_Down);
+        ASSERT_EQ(table()->currentIndex().row(), row);
+        EXPECT_FALSE(mainChild<QRadioButton>(k.radio)->isChecked()) << k.caption;
+        QTest::keyClick(table(), k.key);
+        EXPECT_TRUE(mainChild<QRadioButton>(k.radio)->isChecked()) << k.caption;
+    }
+
+    // Return in the wanted profit applies the price as "Übernehmen" does.
+    toolChild<QLineEdit>("EdtWunschGewinn")->setFocus();
+    typeWunsch(QStringLiteral("15"));
+    QTest::keyClick(toolChild<QLineEdit>("EdtWunschGewinn"), Qt::Key_Return);
+    EXPECT_EQ(mainText("EdtEnd"), toolText("EdtWunschPreis"));
+    EXPECT_GE(QLocale().toDouble(mainText("EdtGewinnProArtikel")), 15.0);
+
+    // F9 here brings the main window back, even from the taskbar.
+    m_window->showMinimized();
+    QApplication::setActiveWindow(tool);
+    QTest::keyClick(toolChild<QLineEdit>("EdtWunschGewinn"), Qt::Key_F9);
+    EXPECT_FALSE(m_window->isMinimized());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == m_window.get(); }));
+
+    // F1 opens the tool window's own help page.
+    ShellRecorder shell;
+    QApplication::setActiveWindow(tool);
+    QTest::keyClick(table(), Qt::Key_F1);
+    ASSERT_EQ(shell.urls().size(), 1);
+    EXPECT_EQ(shell.urls().front(), QUrl::fromLocalFile(Help::pageForContext(Help::PreisrechnerContext)));
+    EXPECT_TRUE(shell.urls().front().toLocalFile().endsWith(u"hilfe/preisrechner.html"));
 }
 
 } // namespace
