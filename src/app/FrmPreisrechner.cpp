@@ -67,6 +67,7 @@ QGroupBox *group(const char *name, const QString &title, QWidget *parent)
 }
 
 const QString UnreachableText = QStringLiteral("Mit diesen Kosten nicht erreichbar");
+const QString NoItemSoldText = QStringLiteral("Kein Artikel verkauft");
 
 } // namespace
 
@@ -112,6 +113,8 @@ TFrmPreisrechner::TFrmPreisrechner(QWidget *parent)
 
     LblPreisFeld = new QLabel(wunsch);
     LblPreisFeld->setObjectName(QStringLiteral("LblPreisFeld"));
+    LblPreisFeld->setToolTip(QStringLiteral("Was der Käufer für einen Artikel zahlt, mit Umsatzsteuer – auch bei der "
+                                            "Basis „Netto“, wie das Preisfeld im Hauptfenster"));
     EdtWunschPreis = new QLineEdit(wunsch);
     EdtWunschPreis->setObjectName(QStringLiteral("EdtWunschPreis"));
     makeReadOnly(EdtWunschPreis);
@@ -127,11 +130,19 @@ TFrmPreisrechner::TFrmPreisrechner(QWidget *parent)
     EdtBreakEven = new QLineEdit(wunsch);
     EdtBreakEven->setObjectName(QStringLiteral("EdtBreakEven"));
     makeReadOnly(EdtBreakEven);
-    auto *breakEvenCaption = new QLabel(QStringLiteral("Break-even (Gewinn 0,00 €)"), wunsch);
+    auto *breakEvenCaption = new QLabel(QStringLiteral("Gewinnschwelle (Gewinn 0,00 €)"), wunsch);
     breakEvenCaption->setObjectName(QStringLiteral("LblBreakEven"));
+    breakEvenCaption->setToolTip(
+        QStringLiteral("Der niedrigste Preis, bei dem weder „Pro Artikel“ noch „Gesamt“ einen Verlust zeigt"));
     wgrid->addWidget(breakEvenCaption, 2, 0);
     wgrid->addWidget(EdtBreakEven, 2, 1);
     wgrid->addWidget(new QLabel(QStringLiteral("€"), wunsch), 2, 2);
+    // Said only when an auction's start or reserve price already brings the wanted profit or the break-even.
+    LblWunschHinweis = new QLabel(wunsch);
+    LblWunschHinweis->setObjectName(QStringLiteral("LblWunschHinweis"));
+    LblWunschHinweis->setWordWrap(true);
+    LblWunschHinweis->hide();
+    wgrid->addWidget(LblWunschHinweis, 3, 0, 1, 5);
     wgrid->setColumnStretch(4, 1);
 
     // Versandvergleich
@@ -273,14 +284,16 @@ void TFrmPreisrechner::refreshWunschpreis()
     if (!m_snapshot)
         return;
     const TCalcInput &input = m_snapshot->Input;
-    const QString basis = input.Netto ? QStringLiteral("netto") : QStringLiteral("brutto");
+    // On either basis the price is what the buyer pays, value-added tax included, as in the main window's field.
     const QString caption =
-        input.Festpreis ? QStringLiteral("Festpreis (%1)").arg(basis) : QStringLiteral("Höchstgebot (%1)").arg(basis);
+        input.Festpreis ? QStringLiteral("Festpreis (brutto)") : QStringLiteral("Höchstgebot (brutto)");
     if (LblPreisFeld->text() != caption)
         LblPreisFeld->setText(caption);
 
+    // With no item sold no price brings a profit; that, not the costs, is the reason to give.
+    const QString unreachable = input.ArtikelVerkauft > 0 ? UnreachableText : NoItemSoldText;
     const std::optional<std::int64_t> breakEven = FindBreakEvenPrice(input, m_snapshot->Profile);
-    show(EdtBreakEven, breakEven ? centsText(*breakEven) : UnreachableText);
+    show(EdtBreakEven, breakEven ? centsText(*breakEven) : unreachable);
 
     const std::optional<double> target = ParseNumber(EdtWunschGewinn->text().toStdString(), decimalSeparator());
     m_wunschPreis.reset();
@@ -289,9 +302,27 @@ void TFrmPreisrechner::refreshWunschpreis()
     } else {
         const TWunschForm form = RadWunschProzent->isChecked() ? wfProzent : wfEuro;
         m_wunschPreis = FindWunschPreis(input, m_snapshot->Profile, form, *target);
-        show(EdtWunschPreis, m_wunschPreis ? centsText(*m_wunschPreis) : UnreachableText);
+        show(EdtWunschPreis, m_wunschPreis ? centsText(*m_wunschPreis) : unreachable);
     }
     BtnUebernehmen->setEnabled(m_wunschPreis.has_value());
+
+    // An auction never sells below its start or reserve price, so the answers start there; say when they are
+    // already reached there, as a lower bid would show more than the target.
+    QString hint;
+    const std::int64_t lowest = LowestOfferCents(input);
+    if (!input.Festpreis && lowest > 1 && (m_wunschPreis == lowest || breakEven == lowest)) {
+        const bool reserve = input.Mindestpreis >= input.Startpreis;
+        const QString limit = (reserve ? QStringLiteral("Mindestpreis von %1") : QStringLiteral("Startpreis von %1"))
+                                  .arg(centsText(lowest) + QStringLiteral(" €"));
+        const QString lower = reserve ? QStringLiteral("ein niedrigeres Höchstgebot verkauft nicht.")
+                                      : QStringLiteral("ein niedrigeres Höchstgebot gibt es nicht.");
+        hint = m_wunschPreis == lowest
+                   ? QStringLiteral("Der gewünschte Gewinn ist schon beim %1 erreicht – %2").arg(limit, lower)
+                   : QStringLiteral("Schon beim %1 kein Verlust – %2").arg(limit, lower);
+    }
+    if (LblWunschHinweis->text() != hint)
+        LblWunschHinweis->setText(hint);
+    LblWunschHinweis->setVisible(!hint.isEmpty());
 }
 
 void TFrmPreisrechner::refreshComparison()
@@ -319,8 +350,15 @@ void TFrmPreisrechner::refreshGeldfluss()
         if (label->text() != text)
             label->setText(text);
     };
-    set(LblGeldKaeufer, flow.Valid ? QStringLiteral("Der Käufer zahlt %1 (100 %).").arg(euroText(flow.KaeuferSumme))
-                                   : QStringLiteral("Ohne Verkaufspreis gibt es noch nichts aufzuteilen."));
+    // The shares relate to the base of the main window's "Prozentuale …" fields: on the net basis what the buyer
+    // pays without the value-added tax.
+    QString buyer = QStringLiteral("Ohne Verkaufspreis gibt es noch nichts aufzuteilen.");
+    if (flow.Valid && m_snapshot->Input.Netto)
+        buyer = QStringLiteral("Der Käufer zahlt %1, ohne Umsatzsteuer %2 (100 %).")
+                    .arg(euroText(flow.KaeuferSumme), euroText(flow.ShareBase));
+    else if (flow.Valid)
+        buyer = QStringLiteral("Der Käufer zahlt %1 (100 %).").arg(euroText(flow.KaeuferSumme));
+    set(LblGeldKaeufer, buyer);
     for (int part = 0; part < TGeldflussBar::PartCount; ++part) {
         const double amount = TGeldflussBar::partAmount(flow, part);
         // The VAT has a part of its own only on the net basis.
@@ -329,10 +367,13 @@ void TFrmPreisrechner::refreshGeldfluss()
             widget->setVisible(visible);
         if (!visible)
             continue;
-        const bool loss = part == TGeldflussBar::PartGewinn && DisplayedValue(amount) < 0;
+        const bool loss = part == TGeldflussBar::PartGewinn && TGeldflussBar::isLoss(flow);
         set(m_legendName[part], loss ? QStringLiteral("Verlust") : TGeldflussBar::partInfo(part).caption);
         set(m_legendAmount[part], euroText(amount));
-        set(m_legendShare[part], amountText(TGeldflussBar::shownShare(flow, amount)) + QStringLiteral(" %"));
+        // The value-added tax lies outside the base of the shares.
+        set(m_legendShare[part], part == TGeldflussBar::PartUmsatzsteuer
+                                     ? QString()
+                                     : amountText(TGeldflussBar::shownShare(flow, amount)) + QStringLiteral(" %"));
         if (part == TGeldflussBar::PartGewinn && loss != m_lossShown) {
             // A loss reads in red and bold, its swatch too.
             m_lossShown = loss;

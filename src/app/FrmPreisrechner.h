@@ -67,6 +67,7 @@ private:
     QRadioButton *RadWunschEuro = nullptr;
     QRadioButton *RadWunschProzent = nullptr;
     QLabel *LblPreisFeld = nullptr;
+    QLabel *LblWunschHinweis = nullptr;
     QLineEdit *EdtWunschPreis = nullptr;
     QLineEdit *EdtBreakEven = nullptr;
     QPushButton *BtnUebernehmen = nullptr;

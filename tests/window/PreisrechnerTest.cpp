@@ -665,4 +665,173 @@ TEST_F(PreisrechnerTest, KeyboardChoosesAppliesReturnsAndAsksForHelp)
     EXPECT_TRUE(shell.urls().front().toLocalFile().endsWith(u"hilfe/preisrechner.html"));
 }
 
+// --- wanted price and break-even for the whole order, auctions, words ---
+
+TEST_F(PreisrechnerTest, WantedProfitAndGewinnschwelleHoldForTheWholeOrder)
+{
+    setCommercial();
+    mainChild<QRadioButton>("RadFestpreis")->click();
+    mainChild<QSpinBox>("EdtArtikelEingestellt")->setValue(5);
+    mainChild<QSpinBox>("EdtArtikelVerkauft")->setValue(3);
+    typeMain("EdtEinkaufWare", QStringLiteral("137,21"));
+    typeMain("EdtKaeuferVersand", QStringLiteral("4,99"));
+    openTool();
+    EXPECT_EQ(labelText("LblBreakEven"), u"Gewinnschwelle (Gewinn 0,00 €)");
+    QLineEdit *price = mainChild<QLineEdit>("EdtSofortKaufen");
+    const auto typePrice = [&](double value) {
+        price->selectAll();
+        type(price, QLocale().toString(value, 'f', 2));
+    };
+    const auto shownGesamt = [&] {
+        return QLocale().toDouble(mainText("EdtGewinn"));
+    };
+
+    // At the break-even neither "Pro Artikel" nor "Gesamt" shows a loss; one cent less one of them does.
+    const double breakEven = QLocale().toDouble(toolText("EdtBreakEven"));
+    typePrice(breakEven);
+    EXPECT_FALSE(mainText("EdtGewinn").startsWith(u'-')) << mainText("EdtGewinn").toStdString();
+    EXPECT_FALSE(mainText("EdtGewinnProArtikel").startsWith(u'-'));
+    typePrice(breakEven - 0.01);
+    EXPECT_TRUE(mainText("EdtGewinn").startsWith(u'-')) << mainText("EdtGewinn").toStdString();
+
+    // 10 € per item with 3 items sold: at least 30,00 € in all, and one cent less gives less.
+    typeWunsch(QStringLiteral("10"));
+    clickButton(toolChild<QPushButton>("BtnUebernehmen"));
+    EXPECT_EQ(mainText("EdtSofortKaufen"), toolText("EdtWunschPreis"));
+    EXPECT_GE(QLocale().toDouble(mainText("EdtGewinnProArtikel")), 10.0);
+    EXPECT_GE(shownGesamt(), 30.0);
+    typePrice(QLocale().toDouble(toolText("EdtWunschPreis")) - 0.01);
+    EXPECT_LT(shownGesamt(), 30.0);
+
+    // With no item sold that is the reason given, not the costs.
+    QSpinBox *sold = mainChild<QSpinBox>("EdtArtikelVerkauft");
+    sold->selectAll();
+    type(sold, QStringLiteral("0"));
+    ASSERT_EQ(sold->value(), 0);
+    EXPECT_EQ(toolText("EdtBreakEven"), u"Kein Artikel verkauft");
+    EXPECT_EQ(toolText("EdtWunschPreis"), u"Kein Artikel verkauft");
+    EXPECT_FALSE(toolChild<QPushButton>("BtnUebernehmen")->isEnabled());
+}
+
+TEST_F(PreisrechnerTest, AuctionAnswersNeverLieBelowTheStartOrReservePrice)
+{
+    typeMain("EdtStart", QStringLiteral("50"));
+    typeMain("EdtMindestpreis", QStringLiteral("80"));
+    typeMain("EdtEinkaufWare", QStringLiteral("20"));
+    typeMain("EdtKaeuferVersand", QStringLiteral("4,99"));
+    openTool();
+    QLabel *hint = toolChild<QLabel>("LblWunschHinweis");
+
+    // Reached at the reserve price already: the answer is the reserve price, and the window says why.
+    typeWunsch(QStringLiteral("10"));
+    EXPECT_EQ(toolText("EdtWunschPreis"), u"80,00");
+    EXPECT_EQ(toolText("EdtBreakEven"), u"80,00");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(),
+              u"Der gewünschte Gewinn ist schon beim Mindestpreis von 80,00 € erreicht – ein niedrigeres Höchstgebot "
+              u"verkauft nicht.");
+    clickButton(toolChild<QPushButton>("BtnUebernehmen"));
+    EXPECT_EQ(mainText("EdtEnd"), u"80,00");
+
+    // A target above what the reserve price brings is found above it, with nothing to explain about the target.
+    typeWunsch(QStringLiteral("100"));
+    EXPECT_GT(QLocale().toDouble(toolText("EdtWunschPreis")), 80.0);
+    EXPECT_EQ(hint->text(), u"Schon beim Mindestpreis von 80,00 € kein Verlust – ein niedrigeres Höchstgebot verkauft "
+                            u"nicht.");
+
+    // Without a reserve price the start price is the limit; costs above it leave nothing to explain.
+    QLineEdit *reserve = mainChild<QLineEdit>("EdtMindestpreis");
+    reserve->selectAll();
+    QTest::keyClick(reserve, Qt::Key_Backspace);
+    typeWunsch(QStringLiteral("10"));
+    EXPECT_EQ(toolText("EdtWunschPreis"), u"50,00");
+    EXPECT_TRUE(hint->text().contains(u"Startpreis von 50,00 €")) << hint->text().toStdString();
+    typeMain("EdtEinkaufWare", QStringLiteral("0")); // 200 €: no longer reached at the start price
+    EXPECT_GT(QLocale().toDouble(toolText("EdtBreakEven")), 50.0);
+    EXPECT_GT(QLocale().toDouble(toolText("EdtWunschPreis")), 50.0);
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_TRUE(hint->text().isEmpty());
+}
+
+TEST_F(PreisrechnerTest, PriceIsWhatTheBuyerPaysAndSharesHaveTheMainWindowsBase)
+{
+    setCommercial();
+    mainChild<QRadioButton>("RadFestpreis")->click();
+    typeMain("EdtSofortKaufen", QStringLiteral("119"));
+    typeMain("EdtEinkaufWare", QStringLiteral("40"));
+    typeMain("EdtKaeuferVersand", QStringLiteral("5,95"));
+    openTool();
+    for (const char *basis : {"RadBrutto", "RadNetto"}) {
+        mainChild<QRadioButton>(basis)->click();
+        EXPECT_EQ(labelText("LblPreisFeld"), u"Festpreis (brutto)") << basis;
+        EXPECT_EQ(labelText("LblGeldGewinnAnteil"), mainText("EdtGewinnPercent") + QStringLiteral(" %")) << basis;
+        EXPECT_EQ(labelText("LblGeldGebuehrenAnteil"), mainText("EdtGebuehrenPercent") + QStringLiteral(" %")) << basis;
+        // "Übernehmen" writes what the label names: the buyer's price, on either basis.
+        typeWunsch(QStringLiteral("20"));
+        clickButton(toolChild<QPushButton>("BtnUebernehmen"));
+        EXPECT_EQ(mainText("EdtSofortKaufen"), toolText("EdtWunschPreis")) << basis;
+        EXPECT_GE(QLocale().toDouble(mainText("EdtGewinnProArtikel")), 20.0) << basis;
+    }
+    // The legend names the base: on the net basis what the buyer pays without the value-added tax.
+    const QString buyer = labelText("LblGeldKaeufer");
+    EXPECT_TRUE(
+        buyer.startsWith(QStringLiteral("Der Käufer zahlt %1 €, ohne Umsatzsteuer ").arg(mainText("EdtKaeuferSumme"))))
+        << buyer.toStdString();
+    EXPECT_TRUE(buyer.endsWith(u" € (100 %)."));
+    EXPECT_TRUE(labelText("LblGeldUmsatzsteuerAnteil").isEmpty());
+}
+
+TEST_F(PreisrechnerTest, BarLabelsNeverOverlapAndZeroReadsAsInTheLegend)
+{
+    TGeldflussBar bar;
+    QFont bold = bar.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bar.font());
+    const QFontMetrics boldMetrics(bold);
+    for (const double buyerPays : {0.5, 55.0, 99999999.99}) {
+        for (const int width : {bar.minimumSizeHint().width(), bar.sizeHint().width(), 1400}) {
+            bar.resize(width, bar.sizeHint().height());
+            for (double loss = 0.01; loss < 1e9; loss *= 1.9) {
+                TMoneyFlow flow;
+                flow.Valid = true;
+                flow.KaeuferSumme = buyerPays;
+                flow.ShareBase = buyerPays;
+                flow.Ware = buyerPays + loss;
+                flow.Gewinn = -loss;
+                bar.setFlow(flow);
+                const TGeldflussBar::Captions captions = bar.captions();
+                const std::string where = std::to_string(width) + " px, loss " + std::to_string(loss);
+                EXPECT_TRUE(captions.resultText.startsWith(u"Verlust ")) << where;
+                EXPECT_FALSE(captions.buyerRect.intersects(captions.resultRect)) << where;
+                EXPECT_TRUE(bar.rect().contains(captions.resultRect)) << where;
+                EXPECT_LE(boldMetrics.horizontalAdvance(captions.resultText), captions.resultRect.width()) << where;
+                if (!captions.buyerText.isEmpty()) {
+                    EXPECT_TRUE(bar.rect().contains(captions.buyerRect)) << where;
+                    EXPECT_LE(metrics.horizontalAdvance(captions.buyerText), captions.buyerRect.width()) << where;
+                }
+            }
+        }
+    }
+    // At the bar's usual width both texts are there in full for a small loss.
+    bar.resize(bar.sizeHint());
+    TMoneyFlow small{true, 55.0, 55.0, 55.01, 0, 0, 0, 0, 0, -0.01};
+    bar.setFlow(small);
+    EXPECT_EQ(bar.captions().buyerText, u"Käufer zahlt 55,00 €");
+    EXPECT_EQ(bar.captions().resultText, u"Verlust 0,01 €");
+    // Less than half a cent short shows as 0,00: no loss, in the bar as in the legend.
+    TMoneyFlow zero{true, 55.0, 55.0, 55.004, 0, 0, 0, 0, 0, -0.004};
+    bar.setFlow(zero);
+    EXPECT_EQ(bar.captions().resultText, u"Gewinn 0,00 €");
+
+    // Through the windows: a sale that leaves exactly nothing.
+    mainChild<QRadioButton>("RadFestpreis")->click();
+    typeMain("EdtSofortKaufen", QStringLiteral("20"));
+    typeMain("EdtEinkaufWare", QStringLiteral("20"));
+    openTool();
+    ASSERT_EQ(mainText("EdtGewinn"), u"0,00");
+    const TGeldflussBar::Captions shown = toolChild<TGeldflussBar>("PbxGeldfluss")->captions();
+    EXPECT_EQ(shown.resultText, labelText("LblGeldGewinn") + u' ' + labelText("LblGeldGewinnBetrag"));
+    EXPECT_EQ(shown.resultText, u"Gewinn 0,00 €");
+}
+
 } // namespace
