@@ -764,8 +764,10 @@ QGroupBox *TFrmMain::createShippingGroup()
     LblInfo = caption("LblInfo", QString(), info);
     LblInfo->setWordWrap(true);
     LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Room for the longest info text (three lines) so the window never changes size.
+    // Room for the longest info text (three lines) so the window never changes size; the text wraps at the column's
+    // width instead of widening it, so no column moves when the text changes ("Freie Eingabe" has the longest).
     LblInfo->setMinimumHeight(LblInfo->fontMetrics().lineSpacing() * 3 + 2);
+    LblInfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     infoLayout->addWidget(LblInfo);
     layout->addWidget(info);
     layout->addStretch(1);
@@ -1254,6 +1256,8 @@ void TFrmMain::ActPreisrechnerExecute()
                     emit comparisonOptionsChanged(ComparisonOptions());
             });
     }
+    // A minimized tool window comes back as it was before.
+    m_frmPreisrechner->setWindowState(m_frmPreisrechner->windowState() & ~Qt::WindowMinimized);
     m_frmPreisrechner->show();
     m_frmPreisrechner->raise();
     m_frmPreisrechner->activateWindow();

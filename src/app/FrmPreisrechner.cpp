@@ -470,7 +470,11 @@ void TFrmPreisrechner::readSettings(IniFile &ini)
         RadWunschProzent->setChecked(true);
     else if (ini.readBool(Section, QStringLiteral("RadWunschEuro"), true))
         RadWunschEuro->setChecked(true);
-    ReadWindowPlacement(this, ini);
+    // Opened for the first time: beside the main window rather than over its inputs.
+    if (parentWidget() && !ini.hasKey(Section, QStringLiteral("Left")))
+        PlaceBeside(this, parentWidget()->window());
+    else
+        ReadWindowPlacement(this, ini);
 }
 
 void TFrmPreisrechner::writeSettings(IniFile &ini)

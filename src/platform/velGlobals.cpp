@@ -8,16 +8,22 @@
 #include "settings/SettingsLocation.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLockFile>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimerEvent>
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +94,117 @@ void applyWindowStateValue(QWidget *form, int value)
         form->setWindowState(others);
     else if (value == 2)
         form->setWindowState(others | Qt::WindowMaximized);
+}
+
+// The frame around a shown window's content, as far as the window system has told it.
+QMargins shownFrameMargins(const QWidget *form)
+{
+    const QRect frame = form->frameGeometry();
+    const QRect inner = form->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+
+// The frame a window gets: its own once on screen; before that the frame of the window it belongs to, which the
+// same window manager draws, or none.
+QMargins expectedFrameMargins(const QWidget *form)
+{
+    if (form->isVisible())
+        return shownFrameMargins(form);
+    const QWidget *owner = form->parentWidget() ? form->parentWidget()->window() : nullptr;
+    return owner && owner->isVisible() ? shownFrameMargins(owner) : QMargins();
+}
+
+// Puts the window's frame at the rectangle as far as the frame is known yet; on a window, move() places its frame.
+void applyFrameGeometry(QWidget *form, const QRect &frame)
+{
+    if (form->minimumSize() != form->maximumSize())
+        form->resize(frame.size().shrunkBy(expectedFrameMargins(form)));
+    form->move(frame.topLeft());
+}
+
+// Places a window's frame again once the window manager has framed it: until then the frame's size is a guess,
+// and some window managers put the content rather than the frame at the position asked for. The frame becomes
+// known a moment after the window is shown, without an event of its own; without a window manager it never does.
+class FramePlacer : public QObject
+{
+public:
+    FramePlacer(QWidget *form, const QRect &frame) : QObject(form), m_form(form), m_frame(frame)
+    {
+        setObjectName(QLatin1StringView(Name));
+        form->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_timer == 0)
+            m_timer = startTimer(FrameCheckInterval);
+        return false;
+    }
+
+    void timerEvent(QTimerEvent *) override
+    {
+        const bool framed = !shownFrameMargins(m_form).isNull();
+        const QRect now = m_form->frameGeometry();
+        const bool sizeable = m_form->minimumSize() != m_form->maximumSize();
+        const bool placed = now.topLeft() == m_frame.topLeft() && (!sizeable || now.size() == m_frame.size());
+        // A window manager may still be busy mapping the window and pass over the first request: asked again
+        // until the frame is where it belongs.
+        if (framed && !placed && m_form->windowState() == Qt::WindowNoState && m_requests < FrameRequests) {
+            ++m_requests;
+            applyFrameGeometry(m_form, m_frame);
+            return;
+        }
+        if (!framed && ++m_checks < FrameChecks)
+            return;
+        killTimer(m_timer);
+        deleteLater();
+    }
+
+    static constexpr const char *Name = "FramePlacer";
+
+private:
+    static constexpr int FrameCheckInterval = 50; // ms
+    static constexpr int FrameChecks = 40;
+    static constexpr int FrameRequests = 5;
+
+    QWidget *m_form;
+    QRect m_frame;
+    int m_timer = 0;
+    int m_checks = 0;
+    int m_requests = 0;
+};
+
+constexpr int CascadeStep = 30;
+constexpr int CascadeSlots = 10;
+
+// The place of this process among the copies of the program running on one settings file: 0 for the first.
+// Each copy holds a lock file of its own for as long as it runs; one left by a copy that died is taken over.
+int cascadeIndex(const QString &iniPath)
+{
+    static QHash<QString, int> claimed;
+    const QString key = QFileInfo(iniPath).absoluteFilePath();
+    if (const auto found = claimed.constFind(key); found != claimed.constEnd())
+        return *found;
+    const QString stem =
+        QDir(QDir::tempPath())
+            .filePath(
+                u"Marvento-"_s +
+                QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex()).left(16));
+    static std::vector<std::unique_ptr<QLockFile>> held;
+    // With every place taken the window opens where the first copy's does.
+    int index = 0;
+    for (int slot = 0; slot < CascadeSlots; ++slot) {
+        auto lock = std::make_unique<QLockFile>(stem + u"-%1.lock"_s.arg(slot));
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0)) {
+            index = slot;
+            held.push_back(std::move(lock));
+            break;
+        }
+    }
+    claimed.insert(key, index);
+    return index;
 }
 
 } // namespace
@@ -245,19 +362,21 @@ void ReadWindowPlacement(QWidget *AForm, IniFile &AIniFile)
             maxBottom = outerBottom(screen.workArea);
     }
 
-    // Moving a window clears its maximized state, so the current state is taken first.
+    // Left, Top, Width and Height are the frame's; moving a window clears its maximized state, so the current
+    // state is taken first.
     const int currentState = windowStateValue(AForm);
-    const QSize originalSize = AForm->frameGeometry().size();
-    int left = AIniFile.readInteger(section, u"Left"_s, 0);
-    int top = AIniFile.readInteger(section, u"Top"_s, 0);
-    AForm->move(left, top);
-    if (AForm->minimumSize() != AForm->maximumSize()) {
-        const int width = AIniFile.readInteger(section, u"Width"_s, originalSize.width());
-        const int height = AIniFile.readInteger(section, u"Height"_s, originalSize.height());
-        // Width and Height are outer sizes; resize() takes the size inside the frame.
-        AForm->resize(AForm->size() + QSize(width, height) - originalSize);
-    }
-    QSize size = AForm->frameGeometry().size();
+    const QMargins margins = expectedFrameMargins(AForm);
+    const QSize originalSize = AForm->size().grownBy(margins);
+    // Another running copy of the program on the same settings opens its windows a step further down and right.
+    const int offset = cascadeIndex(AIniFile.path()) * CascadeStep;
+    int left = AIniFile.readInteger(section, u"Left"_s, 0) + offset;
+    int top = AIniFile.readInteger(section, u"Top"_s, 0) + offset;
+    QSize size = originalSize;
+    if (AForm->minimumSize() != AForm->maximumSize())
+        size = QSize(AIniFile.readInteger(section, u"Width"_s, originalSize.width()),
+                     AIniFile.readInteger(section, u"Height"_s, originalSize.height()))
+                   .expandedTo(AForm->minimumSize().grownBy(margins))
+                   .boundedTo(AForm->maximumSize().grownBy(margins));
 
     if (left < minLeft)
         left = minLeft;
@@ -271,14 +390,45 @@ void ReadWindowPlacement(QWidget *AForm, IniFile &AIniFile)
         top = maxBottom - originalSize.height();
         size.setHeight(originalSize.height());
     }
-    AForm->move(left, top);
-    if (size != AForm->frameGeometry().size())
-        AForm->resize(AForm->size() + size - AForm->frameGeometry().size());
+    SetFrameGeometry(AForm, QRect(QPoint(left, top), size));
 
     const int state = AIniFile.readInteger(section, u"WindowState"_s, currentState);
     // A window closed while minimized opens in the normal state.
     if (state != 1)
         applyWindowStateValue(AForm, state);
+}
+
+void SetFrameGeometry(QWidget *AForm, const QRect &AFrame)
+{
+    applyFrameGeometry(AForm, AFrame);
+    delete AForm->findChild<QObject *>(QLatin1StringView(FramePlacer::Name), Qt::FindDirectChildrenOnly);
+    if (!AForm->isVisible())
+        new FramePlacer(AForm, AFrame);
+}
+
+void PlaceBeside(QWidget *AForm, const QWidget *AOwner)
+{
+    const QRect owner = AOwner->frameGeometry();
+    const QList<ScreenArea> screens = Screens();
+    QRect work = screens.isEmpty() ? owner : screens.constFirst().workArea;
+    for (const ScreenArea &screen : screens)
+        if (screen.bounds.contains(owner.center()))
+            work = screen.workArea;
+    // Too large for the screen: as small as the screen, as far as the window's content allows.
+    const QMargins margins = expectedFrameMargins(AForm);
+    QSize size = AForm->size().grownBy(margins);
+    if (AForm->minimumSize() != AForm->maximumSize())
+        size = size.boundedTo(work.size()).expandedTo(AForm->minimumSize().grownBy(margins));
+    // Right of the owner, else left of it, else where the screen has the most room beside it.
+    int left = outerRight(owner);
+    if (left + size.width() > outerRight(work)) {
+        const int leftOfOwner = owner.left() - size.width();
+        if (leftOfOwner >= work.left() || owner.left() - work.left() > outerRight(work) - outerRight(owner))
+            left = leftOfOwner;
+    }
+    left = std::clamp(left, work.left(), std::max(work.left(), outerRight(work) - size.width()));
+    const int top = std::clamp(owner.top(), work.top(), std::max(work.top(), outerBottom(work) - size.height()));
+    SetFrameGeometry(AForm, QRect(QPoint(left, top), size));
 }
 
 void WriteWindowPlacement(QWidget *AForm, IniFile &AIniFile)

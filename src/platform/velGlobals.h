@@ -64,5 +64,13 @@ using ScreenProvider = std::function<QList<ScreenArea>()>;
 ScreenProvider SetScreenProvider(ScreenProvider provider);
 QList<ScreenArea> Screens();
 
+// A window's place in its section as Left, Top, Width and Height of its outer frame (the Windows program's
+// meaning), and WindowState. Reading keeps the window on the desktop; a second running copy of the program on
+// the same settings file opens its windows a step further down and right.
 void ReadWindowPlacement(QWidget *AForm, IniFile &AIniFile);
 void WriteWindowPlacement(QWidget *AForm, IniFile &AIniFile);
+// Puts the window's outer frame at AFrame (a fixed-size window keeps its size). A window not yet on screen is
+// placed again once the window manager has framed it, since the frame's size is known only then.
+void SetFrameGeometry(QWidget *AForm, const QRect &AFrame);
+// The first place of a tool window: beside AOwner on AOwner's screen, fully inside its work area.
+void PlaceBeside(QWidget *AForm, const QWidget *AOwner);
