@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -483,6 +484,32 @@ TEST_F(WindowPlacementTest, WritesTheOuterBoundsOnlyInTheNormalState)
         ini.save();
         EXPECT_EQ(readFile(path), "[FrmMain]\nWindowState=" + stored + "\nLeft=100\nTop=50\nWidth=700\nHeight=600\n");
         m_form.setWindowState(Qt::WindowNoState);
+    }
+}
+
+// The offscreen platform draws a frame of its own around a window once it is shown, as a window manager does:
+// the stored outer size is the frame's, start after start, and a window never grows by its frame.
+TEST_F(WindowPlacementTest, ShownWindowKeepsItsFrameAcrossStarts)
+{
+    const QString path = iniPath("starts.ini");
+    const QRect stored(100, 80, 900, 650);
+    writeFile(path, "[FrmMain]\nWindowState=0\nLeft=100\nTop=80\nWidth=900\nHeight=650\n");
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        QWidget form;
+        form.setObjectName(u"FrmMain"_s);
+        form.resize(300, 200);
+        IniFile ini(path);
+        ReadWindowPlacement(&form, ini);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        ASSERT_NE(form.frameGeometry().size(), form.size()) << "the platform draws no frame";
+        EXPECT_TRUE(QTest::qWaitFor([&form, &stored] { return form.frameGeometry() == stored; }))
+            << form.frameGeometry().x() << "," << form.frameGeometry().y() << " " << form.frameGeometry().width() << "x"
+            << form.frameGeometry().height();
+        WriteWindowPlacement(&form, ini);
+        ini.save();
+        EXPECT_EQ(readFile(path), "[FrmMain]\nWindowState=0\nLeft=100\nTop=80\nWidth=900\nHeight=650\n");
     }
 }
 
