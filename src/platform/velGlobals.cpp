@@ -129,7 +129,8 @@ void applyFrameGeometry(QWidget *form, const QRect &frame)
 class FramePlacer : public QObject
 {
 public:
-    FramePlacer(QWidget *form, const QRect &frame) : QObject(form), m_form(form), m_frame(frame)
+    FramePlacer(QWidget *form, const QRect &frame, const QRect &area)
+        : QObject(form), m_form(form), m_frame(frame), m_area(area)
     {
         setObjectName(QLatin1StringView(Name));
         form->installEventFilter(this);
@@ -144,15 +145,23 @@ public:
 
     void timerEvent(QTimerEvent *) override
     {
-        const bool framed = !shownFrameMargins(m_form).isNull();
+        const QMargins margins = shownFrameMargins(m_form);
+        const bool framed = !margins.isNull();
         const QRect now = m_form->frameGeometry();
         const bool sizeable = m_form->minimumSize() != m_form->maximumSize();
-        const bool placed = now.topLeft() == m_frame.topLeft() && (!sizeable || now.size() == m_frame.size());
+        // The frame the window can have: no smaller than its content allows with the frame now known, and still
+        // inside the area it was to be kept in.
+        QRect wanted(m_frame.topLeft(),
+                     sizeable ? m_frame.size().expandedTo(m_form->minimumSize().grownBy(margins)) : now.size());
+        if (m_area.isValid())
+            wanted.moveTopLeft(
+                QPoint(std::max(m_area.left(), std::min(wanted.left(), outerRight(m_area) - wanted.width())),
+                       std::max(m_area.top(), std::min(wanted.top(), outerBottom(m_area) - wanted.height()))));
         // A window manager may still be busy mapping the window and pass over the first request: asked again
         // until the frame is where it belongs.
-        if (framed && !placed && m_form->windowState() == Qt::WindowNoState && m_requests < FrameRequests) {
+        if (framed && now != wanted && m_form->windowState() == Qt::WindowNoState && m_requests < FrameRequests) {
             ++m_requests;
-            applyFrameGeometry(m_form, m_frame);
+            applyFrameGeometry(m_form, wanted);
             return;
         }
         if (!framed && ++m_checks < FrameChecks)
@@ -170,6 +179,7 @@ private:
 
     QWidget *m_form;
     QRect m_frame;
+    QRect m_area;
     int m_timer = 0;
     int m_checks = 0;
     int m_requests = 0;
@@ -390,6 +400,9 @@ void ReadWindowPlacement(QWidget *AForm, IniFile &AIniFile)
         top = maxBottom - originalSize.height();
         size.setHeight(originalSize.height());
     }
+    // A window larger than the desktop keeps its title bar on it.
+    left = std::max(left, minLeft);
+    top = std::max(top, minTop);
     SetFrameGeometry(AForm, QRect(QPoint(left, top), size));
 
     const int state = AIniFile.readInteger(section, u"WindowState"_s, currentState);
@@ -398,12 +411,12 @@ void ReadWindowPlacement(QWidget *AForm, IniFile &AIniFile)
         applyWindowStateValue(AForm, state);
 }
 
-void SetFrameGeometry(QWidget *AForm, const QRect &AFrame)
+void SetFrameGeometry(QWidget *AForm, const QRect &AFrame, const QRect &AArea)
 {
     applyFrameGeometry(AForm, AFrame);
     delete AForm->findChild<QObject *>(QLatin1StringView(FramePlacer::Name), Qt::FindDirectChildrenOnly);
     if (!AForm->isVisible())
-        new FramePlacer(AForm, AFrame);
+        new FramePlacer(AForm, AFrame, AArea);
 }
 
 void PlaceBeside(QWidget *AForm, const QWidget *AOwner)
@@ -428,7 +441,7 @@ void PlaceBeside(QWidget *AForm, const QWidget *AOwner)
     }
     left = std::clamp(left, work.left(), std::max(work.left(), outerRight(work) - size.width()));
     const int top = std::clamp(owner.top(), work.top(), std::max(work.top(), outerBottom(work) - size.height()));
-    SetFrameGeometry(AForm, QRect(QPoint(left, top), size));
+    SetFrameGeometry(AForm, QRect(QPoint(left, top), size), work);
 }
 
 void WriteWindowPlacement(QWidget *AForm, IniFile &AIniFile)

@@ -70,7 +70,8 @@ QList<ScreenArea> Screens();
 void ReadWindowPlacement(QWidget *AForm, IniFile &AIniFile);
 void WriteWindowPlacement(QWidget *AForm, IniFile &AIniFile);
 // Puts the window's outer frame at AFrame (a fixed-size window keeps its size). A window not yet on screen is
-// placed again once the window manager has framed it, since the frame's size is known only then.
-void SetFrameGeometry(QWidget *AForm, const QRect &AFrame);
+// placed again once the window manager has framed it, since the frame's size is known only then; with AArea
+// given, its frame is then kept inside AArea.
+void SetFrameGeometry(QWidget *AForm, const QRect &AFrame, const QRect &AArea = QRect());
 // The first place of a tool window: beside AOwner on AOwner's screen, fully inside its work area.
 void PlaceBeside(QWidget *AForm, const QWidget *AOwner);

@@ -413,6 +413,11 @@ TEST_F(WindowPlacementTest, StoredPlacementIsClampedToTheDesktop)
          QRect(0, 420, 700, 600)},
         {"below the taller right monitor", secondOnTheRight, false, "Left=2000\nTop=1500\n",
          QRect(2000, 1080, 700, 600)},
+        {"taller than the desktop: the title bar stays on it",
+         {{QRect(0, 0, 1024, 500), QRect(0, 0, 1024, 460)}},
+         false,
+         "Left=10\nTop=10\n",
+         QRect(10, 0, 700, 600)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
