@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
     clang-format fonts-dejavu-core desktop-file-utils appstream poppler-utils
-    xvfb xauth x11-utils libcsv-dev shared-mime-info libxml2-utils openbox xdotool
+    xvfb xauth x11-utils libcsv-dev shared-mime-info libxml2-utils openbox wmctrl xdotool
 )
 if [ "${MARVENTO_EXTRA_PACKAGES:-}" != "" ]; then
     # shellcheck disable=SC2206

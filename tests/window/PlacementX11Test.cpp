@@ -139,15 +139,15 @@ protected:
         ASSERT_TRUE(program.waitForStarted());
     }
 
-    // Closes the program as a user does, by the window manager's Alt+F4 on the main window.
+    // Closes the program as a user does, by the window manager's close command on the main window (what Alt+F4
+    // and the title bar's button do), asked of the window manager directly, so no keyboard focus is involved.
     static void closeProgram(QProcess &program, const QString &mainWindow)
     {
-        run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow});
-        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+        run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), mainWindow});
         if (!program.waitForFinished(20000)) {
             program.kill();
             program.waitForFinished();
-            FAIL() << "the program did not end on Alt+F4";
+            FAIL() << "the program did not end on the window manager's close command";
         }
         EXPECT_EQ(program.exitCode(), 0);
     }
