@@ -261,7 +261,7 @@ std::optional<std::string> applyProfileOptions(const TCommandLine &line, TSeller
         if (!number || *number < 0.0 || *number > 100.0)
             return "--" + name + ": „" + value + "“ ist keine Prozentzahl von 0 bis 100.";
         if (name == "wachstum")
-            growth = *number;
+            growth = WachstumFrom(*number); // as the settings dialog's growth box keeps it
         else if (name == "ust-ebay")
             profile.UStSatzEinkaufVersandEbay = *number;
         else if (name == "ust-post")

@@ -400,6 +400,16 @@ TEST_F(ArticleListTest, SettingsFileNamedByOptionOrProfileByOptions)
                        QStringLiteral("--ust-hermes=19"), QStringLiteral("--ust-artikel=19"),
                        QStringLiteral("--ust-versand=19")},
                       stored, false);
+    // A growth the dialog's box rounds up to 10 % earns the discount from either side.
+    Profile sharp = CommercialPlatin;
+    sharp.wachstum = 9.99999999999999;
+    writeProfile(stored, sharp);
+    expectWindowTexts({QStringLiteral("--verkaeufertyp"), QStringLiteral("gewerblich"), QStringLiteral("--shop"),
+                       QStringLiteral("Platin"), QStringLiteral("--wachstum"), QStringLiteral("9,99999999999999"),
+                       QStringLiteral("--ust-ebay=19"), QStringLiteral("--ust-dhl=19"),
+                       QStringLiteral("--ust-hermes=19"), QStringLiteral("--ust-artikel=19"),
+                       QStringLiteral("--ust-versand=19")},
+                      stored, false);
 }
 
 TEST_F(ArticleListTest, AdRateKeepsEveryDecimalAsTypedInTheWindow)
